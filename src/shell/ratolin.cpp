@@ -1,0 +1,63 @@
+#include "shell/ratolin.hpp"
+
+#include <cstring>
+
+#include "platform/backend.hpp"
+#include "platform/console.hpp"
+#include "platform/flags.hpp"
+
+namespace ratolin {
+
+namespace {
+
+// Whole-argument comparison, ASCII letters without regard to case.
+bool same_option(const char* arg, const char* option) {
+  for (; *arg != '\0' && *option != '\0'; ++arg, ++option) {
+    char a = *arg, b = *option;
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return *arg == '\0' && *option == '\0';
+}
+
+}  // namespace
+
+int readoptions(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (same_option(argv[i], "-novga")) {
+      novga = 1;
+    } else if (same_option(argv[i], "-noczech")) {
+      noczech = 1;
+    } else if (same_option(argv[i], "-nowaits")) {
+      nowaits = 1;
+    } else {
+      dosprintf("Neznamy parametr: %s !\n", argv[i]);
+      dosprintf("Mozne parametry jsou:\n");
+      dosprintf("'-noczech' - neinicializovat cestinu\n");
+      dosprintf("'-novga' - bez vga efektu\n");
+      dosprintf("'-nowaits' - necekat na stisk klavesy jako potvrzeni varovneho hlaseni");
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int ratolinmain(int argc, char** argv) {
+  // A longer argument 0 is cut; the buffer is never overrun.
+  std::strncpy(progpath, argc > 0 && argv[0] ? argv[0] : "", kProgpathSize - 1);
+  progpath[kProgpathSize - 1] = '\0';
+
+  if (readoptions(argc, argv) != 0) return 3;
+
+  textmode(C80);
+
+  // Shutdown.
+  textattr(7);
+  clrscr();
+  window(1, 1, kScreenWidth, kScreenHeight);
+  dosprintf("\nRatolin v. %s - konec\n", kVerze);
+  setcursortype(NORMALCURSOR);
+  return 0;
+}
+
+}  // namespace ratolin

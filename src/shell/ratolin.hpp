@@ -1,0 +1,14 @@
+// The frame of the run: command line, start-up, main menu, shutdown.
+#pragma once
+
+namespace ratolin {
+
+inline constexpr const char* kVerze = "1.16f";
+
+// The program; returns the exit code (0, or 3 for a bad argument or a failed start).
+int ratolinmain(int argc, char** argv);
+
+// Reads the options into the flags; -1 after printing the usage for an unknown one.
+int readoptions(int argc, char** argv);
+
+}  // namespace ratolin
