@@ -33,6 +33,11 @@ test-asan: $(ASAN_BUILD)/build.ninja
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 600
 
+# Side-by-side figures with a peer program; not part of the test's pass or fail.
+bench: all
+	@scripts/bootstrap.sh --bench
+	python3 bench/bench.py --ratolin $(BUILD)/ratolin
+
 install: all
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Ratolin side by side with a peer program, each in an 80x25 pseudo-terminal.
+
+For both programs it measures: start-up to the settled first frame, time and
+bytes from a key to the last byte of the answer (a menu move), bytes written
+for a key the program ignores, and peak memory (VmHWM). It prints both sets of
+figures and their ratios. Nothing here passes or fails; the figures are for
+people.
+"""
+
+import argparse
+import curses
+import fcntl
+import json
+import os
+import pty
+import select
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+QUIET = 0.25  # no output for this long: the screen has settled
+KEY_QUIET = 0.15
+
+
+class Session:
+    def __init__(self, argv, env):
+        self.master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.start = time.monotonic()
+        self.proc = subprocess.Popen(
+            argv, stdin=slave, stdout=slave, stderr=slave, env=env,
+            start_new_session=True, close_fds=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+
+    def collect(self, quiet, limit=5.0):
+        """Reads until the program has been quiet for `quiet` seconds after its
+        last byte (or `limit` passes without any). Returns (bytes, time of the
+        last byte or None)."""
+        data = bytearray()
+        last = None
+        deadline = time.monotonic() + limit
+        while True:
+            now = time.monotonic()
+            if last is not None and now - last >= quiet:
+                break
+            if last is None and now >= deadline:
+                break
+            timeout = last + quiet - now if last is not None else deadline - now
+            ready, _, _ = select.select([self.master], [], [], max(timeout, 0))
+            if not ready:
+                continue
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:  # the program has gone
+                break
+            if not chunk:
+                break
+            data += chunk
+            last = time.monotonic()
+        return bytes(data), last
+
+    def send(self, keys):
+        t = time.monotonic()
+        os.write(self.master, keys)
+        return t
+
+    def peak_kib(self):
+        try:
+            with open(f"/proc/{self.proc.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1])
+        except OSError:
+            pass
+        return None
+
+    def close(self, quit_keys):
+        try:
+            os.write(self.master, quit_keys)
+            self.proc.wait(timeout=3)
+        except (OSError, subprocess.TimeoutExpired):
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+        os.close(self.master)
+
+
+def measure(argv, env, moves, ignored, quit_keys, runs, key_runs):
+    startups, latencies, move_bytes, ignored_bytes, peaks = [], [], [], [], []
+    for run in range(runs):
+        s = Session(argv, env)
+        data, last = s.collect(QUIET)
+        if last is None:
+            s.close(quit_keys)
+            raise SystemExit(f"{argv[0]}: no output")
+        startups.append(last - s.start)
+        if run == 0:
+            for i in range(key_runs):
+                t = s.send(moves[i % len(moves)])
+                data, last = s.collect(KEY_QUIET, limit=2.0)
+                if last is not None:
+                    latencies.append(last - t)
+                move_bytes.append(len(data))
+            s.send(ignored)
+            data, _ = s.collect(0.3, limit=0.3)
+            ignored_bytes.append(len(data))
+        peaks.append(s.peak_kib())
+        s.close(quit_keys)
+    return {
+        "startup_ms": statistics.median(startups) * 1000,
+        "key_ms": statistics.median(latencies) * 1000 if latencies else None,
+        "bytes_per_move": statistics.median(move_bytes) if move_bytes else None,
+        "ignored_key_bytes": max(ignored_bytes) if ignored_bytes else None,
+        "peak_kib": max(p for p in peaks if p is not None) if any(peaks) else None,
+    }
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--ratolin", default=os.path.join(here, "..", "build", "ratolin"))
+    ap.add_argument("--runs", type=int, default=7, help="start-ups per program")
+    ap.add_argument("--keys", type=int, default=40, help="menu moves per program")
+    ap.add_argument("--term", default="xterm-256color")
+    ap.add_argument("--json", action="store_true")
+    args = ap.parse_args()
+
+    env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "TMUX", "STY")}
+    env.update(TERM=args.term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    # The keys as the terminal sends them in keypad mode, which curses programs switch on.
+    curses.setupterm(args.term, sys.stdout.fileno() if sys.stdout.isatty() else os.open(os.devnull, os.O_WRONLY))
+    down, up = curses.tigetstr("kcud1"), curses.tigetstr("kcuu1")
+
+    programs = {
+        "ratolin": dict(argv=[os.path.abspath(args.ratolin), "-novga", "-nowaits"],
+                        moves=[down, up], ignored=b"x", quit_keys=b"\x1b"),
+        "dialog": dict(argv=["dialog", "--menu", "Ratolin", "15", "50", "3",
+                             "1", "Informace o programu", "2", "Vypocet ozubeni",
+                             "3", "Konec programu"],
+                       moves=[down, up], ignored=b"x", quit_keys=b"\x1b\x1b"),
+    }
+    results = {}
+    for name, p in programs.items():
+        results[name] = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
+                                args.runs, args.keys)
+
+    if args.json:
+        print(json.dumps(results, indent=2))
+        return
+    rows = [("start-up to settled frame", "startup_ms", "ms"),
+            ("key -> last byte (median)", "key_ms", "ms"),
+            ("bytes per menu move", "bytes_per_move", "B"),
+            ("bytes for an ignored key", "ignored_key_bytes", "B"),
+            ("peak memory (VmHWM)", "peak_kib", "KiB")]
+    print(f"{'':28}{'ratolin':>12}{'dialog':>12}{'ratio':>9}")
+    for label, key, unit in rows:
+        r, d = results["ratolin"][key], results["dialog"][key]
+        ratio = f"{r / d:.2f}" if r is not None and d else "-"
+        fmt = (lambda v: "-" if v is None else (f"{v:.2f} {unit}" if isinstance(v, float) else f"{v} {unit}"))
+        print(f"{label:28}{fmt(r):>12}{fmt(d):>12}{ratio:>9}")
+
+
+if __name__ == "__main__":
+    main()
