@@ -1,0 +1,43 @@
+// The calculation context: the engine's variables are the numeric fields of
+// one form, reached by name, and each has a formula reached by the same name.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/policko.hpp"
+
+namespace ratolin {
+
+inline constexpr int kFunkceNameSize = 5;
+
+// One entry of the formula table. The routine returns 0 (done, or an input
+// left alone), -1 (failed, text in the message slot) or -2 (not computable
+// from the present values; its variable was set to 0.0).
+struct funkce {
+  std::int16_t (*routine)();
+  char name[kFunkceNameSize];
+};
+
+// Owns neither array; the counts are trusted as given.
+struct vypocet_kontext {
+  funkce* tabfunkci;
+  policko* policka;
+  std::int16_t npolicek;
+  std::int16_t nfunkci;
+};
+
+extern vypocet_kontext vypocet;  // empty until initvypocet
+
+void initvypocet(funkce* tabulka, std::int16_t nfunkci, policko* policka, std::int16_t npolicek);
+
+// Lookups compare whole names, ignoring the case of ASCII letters only.
+policko* findpromenna(const char* name);           // null: "Proměnná nenalezena"
+int setpromenna(const char* name, double value);   // value stored even into an input
+int fixpromenna(const char* name);                 // mark as input
+int freepromenna(const char* name);                // mark as computed
+int freeall();                                     // every variable computed
+int clearvysledky();                               // every computed value 0.0
+funkce* findfunkce(const char* name);              // null: "Funkce nenalezena"
+int callfunkce(const char* name);                  // the routine's result, or -1
+
+}  // namespace ratolin

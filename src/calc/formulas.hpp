@@ -1,0 +1,27 @@
+// The formula of every gear variable. Each reads the variables it needs by
+// name, tries its alternatives in order and stores the first that applies;
+// a variable counts as present when it is not zero. Results as for funkce.
+#pragma once
+
+#include <cstdint>
+
+namespace ratolin {
+
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kAlfa20 = 0.3490658503988659;  // 20 degrees in radians
+
+std::int16_t calcm();     // module
+std::int16_t calcd();     // pitch diameter
+std::int16_t calcz();     // number of teeth
+std::int16_t calcda();    // tip diameter
+std::int16_t calcdf();    // root diameter
+std::int16_t calcha();    // addendum
+std::int16_t calchf();    // dedendum
+std::int16_t calch();     // tooth height
+std::int16_t calcca();    // tip clearance
+std::int16_t calct();     // pitch
+std::int16_t calcb();     // tooth width
+std::int16_t calcalfa();  // pressure angle, degrees
+std::int16_t calctb();    // base pitch
+
+}  // namespace ratolin

@@ -1,0 +1,25 @@
+// The gear form: the 13 variables, the 3 buttons, the 4 indicators, and the
+// formula of each variable. Built once at start-up, then changed in place.
+#pragma once
+
+#include "calc/context.hpp"
+#include "ui/policko.hpp"
+
+namespace ratolin {
+
+inline constexpr int NPROMENNYCH = 13;
+inline constexpr int kButtons = 3;
+inline constexpr int kHlaseni = 4;
+
+// In array order: m, ha, hf, h, ca, D, Da, Df, z, t, b, alfa, tb.
+extern policko promenne[NPROMENNYCH];
+// svfl (save), tisk (print), help; a button's index says what it does.
+extern policko buttons[kButtons];
+// bz (correction needed), bm (module out of series), bv (nonsensical), bp (precision lost).
+extern policko hlaseni[kHlaseni];
+extern funkce tabfunkce[NPROMENNYCH];
+
+void initfunkce();
+void initpolicka();  // writes only the members the form defines; the rest stays zero
+
+}  // namespace ratolin

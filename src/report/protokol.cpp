@@ -1,0 +1,71 @@
+#include "report/protokol.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "calc/gearform.hpp"
+#include "platform/clock.hpp"
+
+namespace ratolin {
+
+namespace {
+
+// Names and captions are fixed arrays; never read past them.
+template <std::size_t N>
+int text_len(const char (&text)[N]) {
+  return static_cast<int>(strnlen(text, N));
+}
+
+void write_value(OutStream& out, const policko& p) {
+  out.printf("%.*s: %s\t\t", text_len(p.name), p.name, formathodnota(p.value));
+}
+
+}  // namespace
+
+const char* formathodnota(double x) {
+  static char text[kHodnotaSize];
+  int n = std::snprintf(text, sizeof text, "%.4f", x);
+  if (n < 0 || n >= kHodnotaSize) {
+    // Too long to show in full: the exponent form keeps the magnitude right.
+    std::snprintf(text, sizeof text, "%.4e", x);
+    return text;
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    if (text[i] == '0') {
+      text[i] = ' ';
+    } else {
+      if (text[i] == '.') text[i] = ' ';
+      break;
+    }
+  }
+  return text;
+}
+
+void writeprotokol(OutStream& out) {
+  out.printf("Protokol o vypoctu ozubeneho kola:\n\n");
+  DosDateTime now = dosdatetime();
+  out.printf("Datum porizeni: %d.%d.%d  Cas porizeni: %2d:%02d:%02d\n\n", now.day, now.month, now.year,
+             now.hour, now.minute, now.second);
+
+  out.printf("Zadane parametry:\n");
+  for (const policko& p : promenne)
+    if (p.flags.input) write_value(out, p);
+
+  out.printf("\n\nVypoctene parametry:\n");
+  int computed = 0;
+  for (const policko& p : promenne) {
+    if (p.flags.input) continue;
+    if (computed > 0 && computed % 3 == 0) out.printf("\n");
+    write_value(out, p);
+    ++computed;
+  }
+
+  out.printf("\n\nChybova hlaseni:\n");
+  for (const policko& p : hlaseni)
+    if (p.flags.lit) out.printf("%.*s\n", text_len(p.popisascii), p.popisascii);
+
+  out.printf("\n\nKonec protokolu\n");
+  out.flush();
+}
+
+}  // namespace ratolin
