@@ -24,6 +24,12 @@ const char* const kNenalezena = "Proměnná nenalezena"_cp;
 const char* const kNeinit = "Nebyla volána initvypocet()"_cp;
 const char* const kFunkceNenalezena = "Funkce nenalezena"_cp;
 
+// The lookup has said it already; the operation says it once more itself.
+int not_found() {
+  setchyba(kNenalezena);
+  return -1;
+}
+
 bool context_ready() {
   if (vypocet.policka == nullptr || vypocet.npolicek == 0) {
     setchyba(kNeinit);
@@ -50,30 +56,21 @@ policko* findpromenna(const char* name) {
 
 int setpromenna(const char* name, double value) {
   policko* p = findpromenna(name);
-  if (p == nullptr) {
-    setchyba(kNenalezena);
-    return -1;
-  }
+  if (p == nullptr) return not_found();
   p->value = value;
   return 0;
 }
 
 int fixpromenna(const char* name) {
   policko* p = findpromenna(name);
-  if (p == nullptr) {
-    setchyba(kNenalezena);
-    return -1;
-  }
+  if (p == nullptr) return not_found();
   p->flags.input = 1;
   return 0;
 }
 
 int freepromenna(const char* name) {
   policko* p = findpromenna(name);
-  if (p == nullptr) {
-    setchyba(kNenalezena);
-    return -1;
-  }
+  if (p == nullptr) return not_found();
   p->flags.input = 0;
   return 0;
 }
