@@ -1,8 +1,4 @@
-#include "platform/backend.hpp"
+#include "platform/dos.hpp"
 #include "shell/ratolin.hpp"
 
-int main(int argc, char** argv) {
-  int code = ratolin::ratolinmain(argc, argv);
-  ratolin::close_backend();
-  return code;
-}
+int main(int argc, char** argv) { ratolin::dosexit(ratolin::ratolinmain(argc, argv)); }
