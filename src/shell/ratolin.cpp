@@ -43,9 +43,9 @@ int readoptions(int argc, char** argv) {
 }
 
 int ratolinmain(int argc, char** argv) {
-  // A longer argument 0 is cut; the buffer is never overrun.
-  std::strncpy(progpath, argc > 0 && argv[0] ? argv[0] : "", kProgpathSize - 1);
-  progpath[kProgpathSize - 1] = '\0';
+  // A longer argument 0 is left out: cut, it could name another directory.
+  const char* self = argc > 0 && argv[0] ? argv[0] : "";
+  if (std::strlen(self) < kProgpathSize) std::strcpy(progpath, self);
 
   if (readoptions(argc, argv) != 0) return 3;
 

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/flags.hpp"
+#include "platform/headless.hpp"
+#include "shell/ratolin.hpp"
+
+extern char** environ;
+
+namespace ratolin {
+namespace {
+
+struct Outcome {
+  int status = -1;  // the exit code, or -1 when it did not exit
+  std::string out, err;
+};
+
+std::string slurp(std::FILE* f) {
+  std::string text;
+  std::rewind(f);
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+// The real program, without a terminal: input from /dev/null, output to files.
+Outcome run_ratolin(const std::vector<std::string>& args) {
+  Outcome run;
+  const char* build = std::getenv("RATOLIN_BUILD_DIR");
+  std::string program = std::string(build != nullptr ? build : ".") + "/ratolin";
+  std::vector<char*> argv{program.data()};
+  std::vector<std::string> copies = args;
+  for (auto& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
+  posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  }
+  run.out = slurp(out);
+  run.err = slurp(err);
+  return run;
+}
+
+std::string usage(const std::string& arg) {
+  return "Neznamy parametr: " + arg +
+         " !\n"
+         "Mozne parametry jsou:\n"
+         "'-noczech' - neinicializovat cestinu\n"
+         "'-novga' - bez vga efektu\n"
+         "'-nowaits' - necekat na stisk klavesy jako potvrzeni varovneho hlaseni";
+}
+
+struct BadCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string refused;
+};
+
+class BadOption : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOption, PrintsTheUsageAndExits3) {
+  if (std::getenv("RATOLIN_BUILD_DIR") == nullptr) GTEST_SKIP() << "RATOLIN_BUILD_DIR is set by ctest";
+  const BadCase& c = GetParam();
+  Outcome run = run_ratolin(c.args);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, usage(c.refused));
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadOption,
+                         ::testing::Values(BadCase{"Short", {"-novg"}, "-novg"},
+                                           BadCase{"Slash", {"/novga"}, "/novga"},
+                                           BadCase{"NoDash", {"novga"}, "novga"},
+                                           BadCase{"TrailingBlank", {"-novga "}, "-novga "},
+                                           BadCase{"AfterAGoodOne", {"-noczech", "-x"}, "-x"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct GoodCase {
+  const char* name;
+  std::vector<const char*> args;
+  int result;
+  std::uint8_t novga, noczech, nowaits;
+  bool usage;
+};
+
+class ReadOptions : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(ReadOptions, SetsTheFlags) {
+  const GoodCase& c = GetParam();
+  HeadlessBackend term;
+  novga = noczech = nowaits = 0;
+  std::vector<char*> argv{const_cast<char*>("ratolin")};
+  for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+  argv.push_back(nullptr);
+  EXPECT_EQ(readoptions(static_cast<int>(argv.size()) - 1, argv.data()), c.result);
+  EXPECT_EQ((std::vector<int>{novga, noczech, nowaits}), (std::vector<int>{c.novga, c.noczech, c.nowaits}));
+  EXPECT_EQ(term.stdout_text.empty(), !c.usage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOptions,
+    ::testing::Values(GoodCase{"None", {}, 0, 0, 0, 0, false},
+                      GoodCase{"AllInAnyCase", {"-NOVGA", "-NoCzech", "-nowaits"}, 0, 1, 1, 1, false},
+                      GoodCase{"Repeated", {"-novga", "-NoVGA", "-novga"}, 0, 1, 0, 0, false},
+                      GoodCase{"AnyOrder", {"-nowaits", "-noczech"}, 0, 0, 1, 1, false},
+                      GoodCase{"StopsAtTheFirstUnknown", {"-noczech", "-x", "-novga"}, -1, 0, 1, 0, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Progpath, KeepsArgumentZeroOrLeavesItOut) {
+  for (std::size_t length : {10, 79, 80, 200}) {
+    HeadlessBackend term;
+    progpath[0] = '\0';
+    std::string self(length, 'p');
+    char* argv[] = {self.data(), const_cast<char*>("-x"), nullptr};
+    EXPECT_EQ(ratolinmain(2, argv), 3);
+    // Cut, a long path could name another directory: it is left out instead.
+    EXPECT_EQ(std::string(progpath), length < kProgpathSize ? self : "") << length;
+  }
+}
+
+}  // namespace
+}  // namespace ratolin
