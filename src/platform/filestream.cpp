@@ -54,12 +54,12 @@ int FileStream::create(const char* name) {
 }
 
 int FileStream::append(const char* name, const KritDevice& device) {
-  // Non-blocking only for the open, so a FIFO put in its place cannot hang it.
   struct stat st {};
   if (::stat(native_path(name != nullptr ? name : "").c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     errno = EINVAL;
     return -1;
   }
+  // Non-blocking only for the open, so a FIFO put in its place meanwhile cannot hang it.
   if (open_as(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, device) != 0) return -1;
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     release();
