@@ -1,0 +1,76 @@
+#include "ui/buttonfield.hpp"
+
+#include <array>
+
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/keys.hpp"
+#include "platform/messages.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/fieldwin.hpp"
+#include "ui/sline.hpp"
+
+namespace ratolin {
+
+namespace {
+
+bool placed(const policko* field, const char* toolarge) {
+  if (!fieldplaced(field, "Špatná pozice políčka (mimo obr.)"_cp, "Špatná pozice políčka (x+size>MAXXSIZE)"_cp))
+    return false;
+  if (field->size < 1) {
+    setchyba("Velikost políčka menší než 1"_cp);
+    return false;
+  }
+  if (field->size > MAXBPOPISSIZE) {
+    setchyba(toolarge);
+    return false;
+  }
+  return true;
+}
+
+std::uint8_t captionattr(const policko* field, int focused) {
+  if (field->flags.input) return focused ? 0x0E : 0x07;
+  return focused || field->flags.lit ? 0x0C : 0x08;
+}
+
+}  // namespace
+
+void showbutton(const policko* field, int focused) {
+  std::uint8_t attr = captionattr(field, focused);
+  clrscr();
+  std::array<std::uint8_t, MAXBPOPISSIZE * 2> row{};
+  for (int i = 0; i < field->size && i < MAXBPOPISSIZE; ++i) {
+    row[2 * i] = static_cast<std::uint8_t>(field->popis[i]);
+    row[2 * i + 1] = attr;
+  }
+  puttext(field->x, field->y, field->x + field->size - 1, field->y, row.data());
+}
+
+int drawbutton(policko* field) {
+  if (!placed(field, "Velikost políčka větší než MAXBPOPISSIZE"_cp)) return -1;
+  savedtext saved;
+  if (!fieldwindow(field, field->size + 1)) return -1;
+  showbutton(field, 0);
+  return 0;
+}
+
+int editbutton(policko* field) {
+  if (!field->flags.input) {
+    setchyba("Políčko je označeno jako neměnitelné!"_cp);
+    return -1;
+  }
+  if (!placed(field, "Velikost políčka vetší než MAXBPOPISSIZE"_cp)) return -1;
+  savedtext saved;
+  if (!fieldwindow(field, field->size + 1)) return -1;
+  if (field->flags.showhelp) setsline(field->helptext);
+  showbutton(field, 1);
+  int result = 0;
+  while (result == 0) {
+    result = editkey(readkey());
+    if (result == KEYENTER && field->action != nullptr) field->action();
+  }
+  showbutton(field, 0);
+  return result;
+}
+
+}  // namespace ratolin

@@ -1,0 +1,99 @@
+#include "ui/menu.hpp"
+
+#include <cstdio>
+
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/keys.hpp"
+#include "platform/messages.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/sline.hpp"
+#include "ui/fieldwin.hpp"
+
+namespace ratolin {
+
+namespace {
+
+// The checks of drawing and choosing; they differ only in the position text.
+bool validmenu(const menu* m, const char* positiontext) {
+  if (m->spacing < 0 || m->spacing > 5) {
+    setchyba("Spacing mimo rozsah"_cp);
+    return false;
+  }
+  if (m->x < 1 || m->x + m->width > kScreenWidth || m->y > kScreenHeight || m->y < 1) {
+    setchyba(positiontext);
+    return false;
+  }
+  if (m->count < 1 || (m->count - 1) * (m->spacing + 1) + m->y > kScreenHeight) {
+    setchyba("Špatný počet položek (nebo moc položek - mimo okno)"_cp);
+    return false;
+  }
+  if (m->width < MINITMENUSIZE) {
+    setchyba("Velikost položky menší jak MINITMENUSIZE"_cp);
+    return false;
+  }
+  return true;
+}
+
+void drawitems(menu* m) {
+  for (int i = 1; i <= m->count; ++i) drawpolozka(m, i, i == m->current);
+}
+
+}  // namespace
+
+int drawpolozka(menu* m, int i, int highlighted) {
+  if (i > m->count || i < 1) {
+    setchyba("Špatný počet položek!"_cp);
+    return -1;
+  }
+  if (m->spacing < 0 || m->spacing > 5) {
+    setchyba("Spacing mimo rozsah"_cp);
+    return -1;
+  }
+  const polozka& item = m->items[i - 1];
+  {
+    savedtext saved;
+    int row = m->y + (m->spacing + 1) * (i - 1);
+    window(m->x, row, m->x + m->width, row);
+    textattr(highlighted ? 15 : 7);
+    clrscr();
+    char line[kPolozkaTextSize + 2] = {};
+    std::snprintf(line, sizeof line, " %.*s", kPolozkaTextSize - 1, item.text);
+    if (m->width >= 0 && m->width < static_cast<int>(sizeof line)) line[m->width] = '\0';
+    cputs(line);
+    if (highlighted) {
+      textattr(5);
+      gotoxy(1, 1);
+      cputs(">");
+    }
+  }
+  if (highlighted && m->showhelp == 1) setsline(item.helptext);
+  return 0;
+}
+
+int drawmenu(menu* m) {
+  if (!validmenu(m, "Chybné zadání parametrů (menu mimo obr.)"_cp)) return -1;
+  drawitems(m);
+  return 0;
+}
+
+int choosemenu(menu* m) {
+  if (!validmenu(m, "Chybné zadání parametrů (mimo okno)"_cp)) return -1;
+  drawitems(m);
+  for (;;) {
+    keypress k = readkey();
+    if (!k.extended && k.code == KEY_ENTER) return KEYENTER;
+    if (!k.extended && k.code == KEY_ESC) return KEYESC;
+    if (k.extended && k.code == SCAN_F1) return KEYF1;
+    if (k.extended && (k.code == SCAN_UP || k.code == SCAN_DOWN)) {
+      drawpolozka(m, m->current, 0);
+      if (k.code == SCAN_UP)
+        m->current = static_cast<std::int8_t>(m->current == 1 ? m->count : m->current - 1);
+      else
+        m->current = static_cast<std::int8_t>(m->current == m->count ? 1 : m->current + 1);
+      drawpolozka(m, m->current, 1);
+    }
+  }
+}
+
+}  // namespace ratolin

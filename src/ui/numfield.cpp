@@ -1,0 +1,162 @@
+#include "ui/numfield.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/keys.hpp"
+#include "platform/messages.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/fieldwin.hpp"
+#include "ui/sline.hpp"
+
+namespace ratolin {
+
+namespace {
+
+using edittext = std::array<char, kEditTextSize>;
+
+// The value as the edit starts from it; pos is the index of its last character.
+int preparetext(const policko* field, edittext& text) {
+  text.fill('\0');
+  std::snprintf(text.data(), text.size(), " %.4f", field->value);
+  trimnum(text.data());
+  return static_cast<int>(std::strlen(text.data())) - 1;
+}
+
+bool placed(const policko* field) {
+  if (!fieldplaced(field, "Špatná pozice políčka (mimo obr.)"_cp, "Špatná pozice políčka (x+size>MAXXSIZE)"_cp))
+    return false;
+  if (field->size < MINSIZE) {
+    setchyba("Velikost políčka menší než MINSIZE"_cp);
+    return false;
+  }
+  return true;
+}
+
+double numvalue(const edittext& text) { return std::strtod(text.data(), nullptr); }
+
+}  // namespace
+
+void trimnum(char* text) {
+  for (std::size_t n = std::strlen(text); n > 1; --n) {
+    char& last = text[n - 1];
+    if (last == '0') {
+      last = '\0';
+    } else {
+      if (last == '.') last = '\0';
+      break;
+    }
+  }
+}
+
+void roundnum(double* value) {
+  // The scale is a float constant and the half a double: the rounding's exact arithmetic.
+  constexpr float scale = 10000.0f;
+  if (*value >= 0)
+    *value = std::floor(*value * scale + 0.50001) / scale;
+  else
+    *value = std::ceil(*value * scale - 0.50001) / scale;
+}
+
+std::string fmtnum(const char* text) {
+  double v = std::strtod(text, nullptr);
+  roundnum(&v);
+  char out[400] = {};
+  std::snprintf(out, sizeof out, "%.5f", v);
+  trimnum(out);
+  return out;
+}
+
+void shownum(const policko* field, int pos, const char* text, int mode) {
+  int attr = mode == 1 ? 0x1E : 0x17;
+  if (!field->flags.input) attr = 0x07;
+  textattr(attr);
+  clrscr();
+  if (mode == 1)
+    cputs(text + (field->size > pos ? 1 : pos - field->size + 1));
+  else
+    cputs(fmtnum(text).c_str());
+}
+
+int drawnum(policko* field) {
+  edittext text;
+  int pos = preparetext(field, text);
+  if (!placed(field)) return -1;
+  savedtext saved;
+  if (!fieldwindow(field, field->size + 1)) return -1;
+  shownum(field, pos, text.data(), 0);
+  return 0;
+}
+
+int editnum(policko* field) {
+  edittext text;
+  int pos = preparetext(field, text);
+  bool point = std::strchr(text.data(), '.') != nullptr;
+  if (!field->flags.input) {
+    setchyba("Políčko je označeno jako neměnitelné!"_cp);
+    return -1;
+  }
+  if (!placed(field)) return -1;
+  int result = 0;
+  {
+    savedtext saved;
+    if (!fieldwindow(field, field->size + 1)) return -1;
+    if (field->flags.showhelp) setsline(field->helptext);
+    setcursortype(NORMALCURSOR);
+    shownum(field, pos, text.data(), 1);
+
+    while (result == 0) {
+      bool iszero = numvalue(text) == 0;
+      keypress k = readkey();
+      if (int code = editkey(k); code != 0) {
+        // The keys that leave or confirm the field wait for a non-zero value.
+        bool moves = code <= KEYRIGHT;
+        if (!(moves && field->flags.nonzero && iszero)) result = code;
+      } else if (k.extended) {
+        // other keys without a character do nothing
+      } else if (k.code >= '0' && k.code <= '9') {
+        if (pos > kEditTextLimit) {
+          beepchyba();
+          continue;
+        }
+        text[++pos] = static_cast<char>(k.code);
+        if (numvalue(text) > field->max) {
+          text[pos--] = '\0';
+          beepchyba();
+        } else {
+          shownum(field, pos, text.data(), 1);
+        }
+      } else if (k.code == KEY_BACKSPACE) {
+        if (pos == 0) {
+          beepchyba();
+          continue;
+        }
+        if (text[pos] == '.') point = false;
+        text[pos--] = '\0';
+        shownum(field, pos, text.data(), 1);
+      } else if (k.code == '.' && !field->flags.integer) {
+        if (pos > kEditTextLimit) {
+          beepchyba();
+        } else if (!point) {
+          text[++pos] = '.';
+          point = true;
+          shownum(field, pos, text.data(), 1);
+        }
+      }
+    }
+
+    text[pos + 1] = ' ';
+    field->value = numvalue(text);
+    roundnum(&field->value);
+    shownum(field, pos, text.data(), 0);
+  }
+  setcursortype(NOCURSOR);
+  return result;
+}
+
+}  // namespace ratolin

@@ -1,0 +1,37 @@
+// Framed windows that save the screen under them and give it back on close,
+// so screens and dialogs nest like the calls that open them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ratolin {
+
+struct okno {
+  // Filled in by the caller.
+  std::int8_t x1, x2, y1, y2;  // the rectangle, frame included, 1-based absolute
+  std::uint16_t attr;          // inside; low byte used
+  std::uint16_t frameattr;
+  std::uint8_t style;          // 0 blanks, 1 single line, 2 double line
+  std::uint8_t keep;           // 1: the inside is not cleared on opening
+  // Filled in by the operations.
+  std::uint8_t* buffer;        // the cells under the rectangle, from open to close
+  std::uint8_t curx, cury;     // cursor before opening, relative to the old window
+  std::uint16_t oldattr;
+  std::uint8_t oldleft, oldright, oldtop, oldbottom;
+  std::uint8_t curx2, cury2;   // the snapshot's cursor and attribute
+  std::uint16_t attr2;
+  std::uint8_t* buffer2;       // the snapshot of the rectangle
+};
+
+// 0, or -1 with the reason in chyba.
+int openokno(okno* w);
+int closeokno(okno* w);
+int saveokno(okno* w);
+int restoreokno(okno* w);
+
+// Where the save blocks come from; tests swap it to see a failed allocation.
+using oknoalloc = void* (*)(std::size_t);
+void setoknoalloc(oknoalloc alloc);  // null: malloc; blocks are released with free
+
+}  // namespace ratolin

@@ -1,0 +1,76 @@
+// Small helpers for the toolkit's tests: field records and screen snapshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "platform/console.hpp"
+#include "ui/policko.hpp"
+
+namespace ratolin::test {
+
+inline policko field(std::uint8_t typ, int x, int y, int size, std::uint8_t flags) {
+  policko f{};
+  f.typ = typ;
+  f.x = static_cast<std::int8_t>(x);
+  f.y = static_cast<std::int8_t>(y);
+  f.size = static_cast<std::int8_t>(size);
+  f.flags = flags_of(flags);
+  return f;
+}
+
+inline policko numfield(int x, int y, int size, double value, std::uint8_t flags, double max = 1000.0) {
+  policko f = field(TYPNUM, x, y, size, flags);
+  f.value = value;
+  f.max = max;
+  return f;
+}
+
+inline policko button(int x, int y, const char* popis, int size, std::uint8_t flags) {
+  policko f = field(TYPBUTTON, x, y, size, flags);
+  std::strncpy(f.popis, popis, sizeof f.popis);
+  return f;
+}
+
+// The text window, cursor and attribute, to see that a routine gave them back.
+struct textstate {
+  int left, top, right, bottom, x, y, attr;
+  static textstate now() {
+    const ConsoleState& s = console_state();
+    return {s.winleft, s.wintop, s.winright, s.winbottom, s.curx, s.cury, s.attr};
+  }
+  friend bool operator==(const textstate&, const textstate&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const textstate& t) {
+    return os << "window " << t.left << "," << t.top << "-" << t.right << "," << t.bottom << " cursor " << t.x
+              << "," << t.y << " attr " << t.attr;
+  }
+};
+
+// A recognisable screen, so that any cell a routine touches shows.
+inline void fillscreen() {
+  for (int y = 1; y <= kScreenHeight; ++y)
+    for (int x = 1; x <= kScreenWidth; ++x) {
+      const std::uint8_t cell[2] = {static_cast<std::uint8_t>('a' + (x + y) % 26), 0x4F};
+      puttext(x, y, x, y, cell);
+    }
+}
+
+using screen = std::array<Cell, kScreenWidth * kScreenHeight>;
+inline screen cells() { return console_state().cells; }
+
+// Succeeds when the screen equals the one taken before; else names the first changed cell.
+inline testing::AssertionResult unchanged(const screen& before) {
+  const screen& now = console_state().cells;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (!(now[i] == before[i]))
+      return testing::AssertionFailure() << "cell " << i % kScreenWidth + 1 << "," << i / kScreenWidth + 1
+                                         << " is " << int(now[i].ch) << "/" << int(now[i].attr) << ", was "
+                                         << int(before[i].ch) << "/" << int(before[i].attr);
+  return testing::AssertionSuccess();
+}
+
+}  // namespace ratolin::test
