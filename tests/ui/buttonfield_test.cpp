@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.hpp"
+#include "platform/cp852.hpp"
+#include "platform/headless.hpp"
+#include "platform/keys.hpp"
+#include "platform/messages.hpp"
+#include "ui/buttonfield.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/sline.hpp"
+#include "uitest.hpp"
+
+namespace ratolin {
+namespace {
+
+constexpr std::uint8_t kButton = kInput | kShowhelp;
+
+policko tisk() { return test::button(30, 9, " Tisk ", 6, kButton); }
+
+TEST(Buttonfield, TiskInItsStates) {
+  HeadlessBackend term;
+  textmode(C80);
+  test::fillscreen();
+  textattr(0x30);
+  policko f = tisk();
+  ASSERT_EQ(drawbutton(&f), 0);
+  EXPECT_EQ(row_text(9, 29, 37), "m Tisk  u");
+  for (int x = 30; x <= 35; ++x) EXPECT_EQ(attr_at(x, 9), 0x07) << x;
+  EXPECT_EQ(attr_at(36, 9), 0x30);  // cleared in the caller's attribute
+  EXPECT_EQ(attr_at(37, 9), 0x4F);
+
+  std::vector<std::uint8_t> editing;
+  term.on_read = [&](const ConsoleState&) { editing.push_back(attr_at(30, 9)); };
+  term.key(KEY_ESC);
+  EXPECT_EQ(editbutton(&f), KEYESC);
+  EXPECT_EQ(editing, std::vector<std::uint8_t>{0x0E});
+  EXPECT_EQ(attr_at(30, 9), 0x07);
+}
+
+TEST(Buttonfield, Indicators) {
+  struct Case {
+    bool lit;
+    std::uint8_t attr;
+  } cases[] = {{true, 0x0C}, {false, 0x08}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lit);
+    HeadlessBackend term;
+    textmode(C80);
+    test::fillscreen();
+    policko f = test::button(32, 22, "Modul mimo řadu"_cp, 17, kShowhelp | (c.lit ? kLit : 0));
+    ASSERT_EQ(drawbutton(&f), 0);
+    EXPECT_EQ(row_text(22, 32, 48), std::string("Modul mimo řadu"_cp) + std::string(2, '\0'));
+    for (int x = 32; x <= 48; ++x) EXPECT_EQ(attr_at(x, 22), c.attr) << x;
+    test::screen before = test::cells();
+    EXPECT_EQ(editbutton(&f), -1);
+    EXPECT_STREQ(chyba, "Políčko je označeno jako neměnitelné!"_cp);
+    EXPECT_TRUE(test::unchanged(before));
+  }
+}
+
+int presses = 0;
+std::uint8_t attrduringaction = 0;
+void press() {
+  ++presses;
+  attrduringaction = attr_at(30, 9);
+}
+
+TEST(Buttonfield, KeysThatEndTheEdit) {
+  struct Case {
+    int key, result;
+  } cases[] = {
+      {kExtendedKey | SCAN_UP, KEYUP},   {kExtendedKey | SCAN_DOWN, KEYDOWN},     {KEY_ENTER, KEYENTER},
+      {KEY_TAB, KEYTAB},                 {kExtendedKey | SCAN_SHIFT_TAB, KEYBACKTAB}, {kExtendedKey | SCAN_LEFT, KEYLEFT},
+      {kExtendedKey | SCAN_RIGHT, KEYRIGHT}, {KEY_ESC, KEYESC},                   {kExtendedKey | SCAN_F10, KEYF10},
+      {kExtendedKey | SCAN_F1, KEYF1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    HeadlessBackend term;
+    textmode(C80);
+    policko f = tisk();
+    term.keys("a5+ \b").ext(SCAN_HOME).key(c.key);
+    EXPECT_EQ(get(&f), c.result);
+    EXPECT_EQ(term.keys_left(), 0u);
+  }
+}
+
+TEST(Buttonfield, EnterRunsTheActionWhileFocused) {
+  HeadlessBackend term;
+  textmode(C80);
+  policko f = tisk();
+  f.action = press;
+  term.keys("\t\r");
+  EXPECT_EQ(editbutton(&f), KEYTAB);
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(editbutton(&f), KEYENTER);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(attrduringaction, 0x0E);
+}
+
+TEST(Buttonfield, RefusedFields) {
+  const char* outside = "Špatná pozice políčka (mimo obr.)"_cp;
+  const char* wide = "Špatná pozice políčka (x+size>MAXXSIZE)"_cp;
+  const char* small = "Velikost políčka menší než 1"_cp;
+  struct Case {
+    const char* what;
+    int x, y, size;
+    std::uint8_t flags;
+    const char *drawtext, *edittext;
+  } cases[] = {
+      {"x 0", 0, 9, 6, kButton, outside, outside},
+      {"y 26", 30, 26, 6, kButton, outside, outside},
+      {"x + size 81", 60, 9, 21, kButton, wide, wide},
+      {"size 0", 30, 9, 0, kButton, small, small},
+      {"size 26", 30, 9, 26, kButton, "Velikost políčka větší než MAXBPOPISSIZE"_cp,
+       "Velikost políčka vetší než MAXBPOPISSIZE"_cp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessBackend term;
+    textmode(C80);
+    test::fillscreen();
+    window(3, 3, 50, 20);
+    gotoxy(4, 5);
+    textattr(0x5A);
+    test::screen before = test::cells();
+    test::textstate state = test::textstate::now();
+    policko f = test::button(c.x, c.y, "Nápověda"_cp, c.size, c.flags);
+    EXPECT_EQ(drawbutton(&f), -1);
+    EXPECT_STREQ(chyba, c.drawtext);
+    EXPECT_EQ(editbutton(&f), -1);
+    EXPECT_STREQ(chyba, c.edittext);
+    EXPECT_TRUE(test::unchanged(before));
+    EXPECT_EQ(test::textstate::now(), state);
+  }
+}
+
+TEST(Buttonfield, TheLargestCaptionIsDrawn) {
+  HeadlessBackend term;
+  textmode(C80);
+  policko f = test::button(10, 9, "", 25, kButton);
+  std::memcpy(f.popis, "abcdefghijklmnopqrstuvwxy", 25);
+  ASSERT_EQ(drawbutton(&f), 0);
+  EXPECT_EQ(row_text(9, 10, 34), "abcdefghijklmnopqrstuvwxy");
+}
+
+TEST(Buttonfield, EditingGivesBackTheConsoleAndShowsTheHelp) {
+  HeadlessBackend term;
+  textmode(C80);
+  sline line{3, 24, 76, {}, 7};
+  initsline(&line);
+  window(2, 2, 79, 24);
+  gotoxy(10, 3);
+  textattr(0x0B);
+  setcursortype(SOLIDCURSOR);
+  test::textstate state = test::textstate::now();
+  policko f = tisk();
+  std::snprintf(f.helptext, sizeof f.helptext, "%s", "Tisk protokolu na tiskárně"_cp);
+  term.keys("\x1b");
+  EXPECT_EQ(editbutton(&f), KEYESC);
+  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(console_state().cursor, SOLIDCURSOR);
+  EXPECT_EQ(row_text(24, 3, 28), std::string("Tisk protokolu na tiskárně"_cp));
+}
+
+}  // namespace
+}  // namespace ratolin

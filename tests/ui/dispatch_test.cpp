@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend.hpp"
+#include "platform/cp852.hpp"
+#include "platform/headless.hpp"
+#include "platform/keys.hpp"
+#include "platform/messages.hpp"
+#include "ui/dispatch.hpp"
+#include "uitest.hpp"
+
+namespace ratolin {
+namespace {
+
+constexpr double kTable[] = {1, 2, 3};
+
+policko ofkind(std::uint8_t typ) {
+  policko f = test::field(typ, 20, 10, 8, kInput);
+  f.value = 2;
+  f.max = 1000;
+  f.table = kTable;
+  f.count = 3;
+  std::strcpy(f.popis, " OK ");
+  return f;
+}
+
+TEST(Dispatch, UnknownKindsAreRefusedWithoutAKey) {
+  for (std::uint8_t typ : {0, 4, 255}) {
+    SCOPED_TRACE(int(typ));
+    HeadlessBackend term;
+    textmode(C80);
+    test::fillscreen();
+    test::screen before = test::cells();
+    policko f = ofkind(typ);
+    EXPECT_EQ(drawpolicko(&f), -1);
+    EXPECT_STREQ(chyba, "Neznámý typ políčka!\n"_cp);
+    clearchyba();
+    EXPECT_EQ(get(&f), -1);  // an empty script: a key read would throw
+    EXPECT_STREQ(chyba, "Neznámý typ políčka!\n"_cp);
+    EXPECT_TRUE(test::unchanged(before));
+  }
+}
+
+TEST(Dispatch, EachKindGoesToItsEditor) {
+  struct Case {
+    std::uint8_t typ;
+    int key, result;
+    double value;
+    const char* cell;  // the field's first cell afterwards
+  } cases[] = {
+      {TYPNUM, KEY_TAB, KEYTAB, 2, "2"},
+      {TYPNUM, kExtendedKey | SCAN_RIGHT, KEYRIGHT, 2, "2"},
+      {TYPNUM, kExtendedKey | SCAN_F1, KEYF1, 2, "2"},
+      {TYPLIST, KEY_TAB, KEYTAB, 3, "\x07"},
+      {TYPBUTTON, KEY_ENTER, KEYENTER, 2, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.typ) << " " << c.result);
+    HeadlessBackend term;
+    textmode(C80);
+    policko f = ofkind(c.typ);
+    ASSERT_EQ(drawpolicko(&f), 0);
+    if (c.typ == TYPLIST) term.keys("+");  // steps, does not end the edit
+    term.key(c.key);
+    EXPECT_EQ(get(&f), c.result);
+    EXPECT_EQ(f.value, c.value);
+    EXPECT_EQ(row_text(10, 20, 20), c.cell);
+    EXPECT_EQ(term.keys_left(), 0u);
+  }
+}
+
+TEST(Dispatch, AnIndicatorCannotBeEdited) {
+  HeadlessBackend term;
+  textmode(C80);
+  policko f = ofkind(TYPBUTTON);
+  f.flags.input = 0;
+  EXPECT_EQ(get(&f), -1);
+  EXPECT_STREQ(chyba, "Políčko je označeno jako neměnitelné!"_cp);
+}
+
+TEST(Dispatch, DrawingGivesBackTheConsoleState) {
+  for (std::uint8_t typ : {TYPLIST, TYPNUM, TYPBUTTON}) {
+    SCOPED_TRACE(int(typ));
+    HeadlessBackend term;
+    textmode(C80);
+    window(2, 2, 79, 24);
+    gotoxy(30, 20);
+    textattr(0x5A);
+    test::textstate before = test::textstate::now();
+    policko f = ofkind(typ);
+    ASSERT_EQ(drawpolicko(&f), 0);
+    EXPECT_EQ(test::textstate::now(), before);
+  }
+}
+
+}  // namespace
+}  // namespace ratolin
