@@ -4,7 +4,6 @@
 
 #include "platform/console.hpp"
 #include "platform/cp852.hpp"
-#include "platform/keys.hpp"
 #include "platform/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/fieldwin.hpp"

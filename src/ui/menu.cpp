@@ -7,8 +7,8 @@
 #include "platform/keys.hpp"
 #include "platform/messages.hpp"
 #include "ui/dispatch.hpp"
-#include "ui/sline.hpp"
 #include "ui/fieldwin.hpp"
+#include "ui/sline.hpp"
 
 namespace ratolin {
 

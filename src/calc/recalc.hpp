@@ -1,0 +1,14 @@
+// One recalculation pass over the gear form, and the four indicators that
+// tell the user what to make of its results.
+#pragma once
+
+namespace ratolin {
+
+// Clears the computed variables, calls every formula once in the fixed
+// order, then updates the indicators.
+void runvypocet();
+// Lights or darkens bp, bv, bz and bm from the form's values and redraws
+// each one it decides on. The result carries nothing.
+int checkvysledek();
+
+}  // namespace ratolin
