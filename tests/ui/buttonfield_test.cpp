@@ -123,11 +123,8 @@ TEST(Buttonfield, RefusedFields) {
     HeadlessBackend term;
     textmode(C80);
     test::fillscreen();
-    window(3, 3, 50, 20);
-    gotoxy(4, 5);
-    textattr(0x5A);
+    test::textstate state = test::callerstate();
     test::screen before = test::cells();
-    test::textstate state = test::textstate::now();
     policko f = test::button(c.x, c.y, "Nápověda"_cp, c.size, c.flags);
     EXPECT_EQ(drawbutton(&f), -1);
     EXPECT_STREQ(chyba, c.drawtext);
@@ -152,11 +149,8 @@ TEST(Buttonfield, EditingGivesBackTheConsoleAndShowsTheHelp) {
   textmode(C80);
   sline line{3, 24, 76, {}, 7};
   initsline(&line);
-  window(2, 2, 79, 24);
-  gotoxy(10, 3);
-  textattr(0x0B);
+  test::textstate state = test::callerstate();
   setcursortype(SOLIDCURSOR);
-  test::textstate state = test::textstate::now();
   policko f = tisk();
   std::snprintf(f.helptext, sizeof f.helptext, "%s", "Tisk protokolu na tiskárně"_cp);
   term.keys("\x1b");

@@ -203,13 +203,10 @@ TEST(Listfield, RefusedFields) {
     HeadlessBackend term;
     textmode(C80);
     test::fillscreen();
-    window(3, 3, 50, 20);
-    gotoxy(4, 5);
-    textattr(0x5A);
+    test::textstate state = test::callerstate();
     policko f = listfield(2, c.flags, c.size, c.x, c.y);
     if (!c.hastable) f.table = nullptr;
     test::screen before = test::cells();
-    test::textstate state = test::textstate::now();
     if (c.drawtext != nullptr) {
       EXPECT_EQ(drawlist(&f), -1);
       EXPECT_STREQ(chyba, c.drawtext);
@@ -241,10 +238,7 @@ TEST(Listfield, EditingGivesBackTheConsoleAndShowsTheHelp) {
   textmode(C80);
   sline line{3, 24, 76, {}, 7};
   initsline(&line);
-  window(2, 2, 79, 24);
-  gotoxy(10, 3);
-  textattr(0x0B);
-  test::textstate state = test::textstate::now();
+  test::textstate state = test::callerstate();
   policko f = listfield(2);
   std::snprintf(f.helptext, sizeof f.helptext, "%s", "Modul ozubení [mm]"_cp);
   int shape = -1;

@@ -225,11 +225,8 @@ TEST(Numfield, RefusedFields) {
     HeadlessBackend term;
     textmode(C80);
     test::fillscreen();
-    window(3, 3, 50, 20);
-    gotoxy(4, 5);
-    textattr(0x5A);
+    test::textstate state = test::callerstate();
     test::screen before = test::cells();
-    test::textstate state = test::textstate::now();
     policko f = test::numfield(c.x, c.y, c.size, 4.5, c.flags);
     if (c.drawtext != nullptr) {
       EXPECT_EQ(drawnum(&f), -1);
@@ -261,10 +258,7 @@ TEST(Numfield, EditingGivesBackTheConsoleAndHidesTheCursor) {
   textmode(C80);
   sline line{3, 24, 76, {}, 7};
   initsline(&line);
-  window(2, 2, 79, 24);
-  gotoxy(10, 3);
-  textattr(0x0B);
-  test::textstate state = test::textstate::now();
+  test::textstate state = test::callerstate();
   policko f = modulefield(1);
   std::snprintf(f.helptext, sizeof f.helptext, "%s", "Modul ozubení [mm]"_cp);
   int shape = -1;

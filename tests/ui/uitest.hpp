@@ -50,6 +50,14 @@ struct textstate {
   }
 };
 
+// Some caller's text window, cursor and attribute, for a routine to give back.
+inline textstate callerstate() {
+  window(3, 3, 50, 20);
+  gotoxy(4, 5);
+  textattr(0x5A);
+  return textstate::now();
+}
+
 // A recognisable screen, so that any cell a routine touches shows.
 inline void fillscreen() {
   for (int y = 1; y <= kScreenHeight; ++y)
