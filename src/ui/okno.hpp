@@ -12,7 +12,7 @@ struct okno {
   std::int8_t x1, x2, y1, y2;  // the rectangle, frame included, 1-based absolute
   std::uint16_t attr;          // inside; low byte used
   std::uint16_t frameattr;
-  std::uint8_t style;          // 0 blanks, 1 single line, 2 double line
+  std::uint8_t style;          // 0 blanks, 1 single line, 2 double line; others draw blanks
   std::uint8_t keep;           // 1: the inside is not cleared on opening
   // Filled in by the operations.
   std::uint8_t* buffer;        // the cells under the rectangle, from open to close
