@@ -6,6 +6,7 @@ set -euo pipefail
 # Build and test dependencies (Debian 12 package names).
 packages=(
   cmake ninja-build g++ pkg-config make
+  python3                 # the tools that make the data files
   libncurses-dev          # terminfo for the terminal backend
   libcups2-dev            # printing through CUPS
   libgtest-dev libgmock-dev
