@@ -48,7 +48,8 @@ def read_psf(path):
     if height != HEIGHT or size != HEIGHT:
         raise cp852.Error(f"{path}: glyphs are {height} lines high, need {HEIGHT}")
     glyphs = [data[offset + i * size:offset + (i + 1) * size] for i in range(count)]
-    index = {}
+    # A character's own glyph lists it first; later entries are approximations.
+    index = {points[0]: g for g, points in reversed(list(enumerate(entries))) if points}
     for g, points in enumerate(entries):
         for u in points:
             index.setdefault(u, g)
