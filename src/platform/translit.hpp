@@ -1,0 +1,14 @@
+// Glyphs for a terminal whose locale is not UTF-8.
+#pragma once
+
+namespace ratolin {
+
+// The ASCII character that stands for a glyph: letters lose their diacritics,
+// box drawing becomes + - |, blocks #, anything else without a likeness ?.
+char to_ascii(char32_t u);
+
+// Glyphs whose width terminals disagree on (symbols with emoji forms, East
+// Asian ambiguous ones): after one, the cursor column is not to be trusted.
+constexpr bool uncertain_width(char32_t u) { return (u >= 0x2000 && u < 0x2500) || u >= 0x25A0; }
+
+}  // namespace ratolin

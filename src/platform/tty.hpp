@@ -1,0 +1,26 @@
+// The terminal device: modes, size, writes, and the answers to our queries.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+namespace ratolin {
+
+// Keys at once, no echo, no output processing; Ctrl+C, Ctrl+\ and Ctrl+Z keep their signals.
+termios raw_modes(const termios& cooked);
+// The size in cells; false when the terminal does not say.
+bool terminal_size(int fd, int& cols, int& rows);
+// Writes everything, across signals; false when the terminal is gone.
+bool write_all(int fd, std::string_view bytes);
+
+// The answers to the start-up queries, taken out of bytes read from the
+// terminal; whatever else was read (keys typed meanwhile) stays in bytes.
+struct TermReplies {
+  int row = 0, col = 0;  // cursor position report; 0: none
+  int sync = -1;         // mode 2026 report: 1 or 2 when the terminal knows it
+};
+TermReplies take_replies(std::string& bytes);
+
+}  // namespace ratolin
