@@ -1,0 +1,197 @@
+#include "pty.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace ratolin::test {
+
+namespace {
+
+std::vector<std::string> environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor", "LC_ALL=C.UTF-8", "HOME=/tmp"};
+  for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+  for (const std::string& e : extra) {
+    std::string name = e.substr(0, e.find('='));
+    std::erase_if(env, [&](const std::string& have) { return have.starts_with(name + "="); });
+    if (e.find('=') != std::string::npos) env.push_back(e);  // "NAME" alone removes it
+  }
+  return env;
+}
+
+[[noreturn]] void exec(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::vector<char*> args, vars;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) vars.push_back(const_cast<char*>(e.c_str()));
+  args.push_back(nullptr);
+  vars.push_back(nullptr);
+  execve(args[0], args.data(), vars.data());
+  _exit(127);
+}
+
+// A shell's part in job control: the program runs as a job of its own, and
+// the job's end is passed on as this process's end.
+[[noreturn]] void run_as_job(const std::vector<std::string>& argv, const std::vector<std::string>& env, int pid_pipe) {
+  pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    ::signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    exec(argv, env);
+  }
+  setpgid(job, job);
+  if (write(pid_pipe, &job, sizeof job) != sizeof job) _exit(126);
+  int st = 0;
+  while (waitpid(job, &st, 0) < 0) {
+  }
+  if (WIFSIGNALED(st)) {
+    ::signal(WTERMSIG(st), SIG_DFL);
+    raise(WTERMSIG(st));
+  }
+  _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 125);
+}
+
+}  // namespace
+
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
+    : screen_(options.cols, options.rows,
+              std::find(options.env.begin(), options.env.end(), "TERM=linux") != options.env.end()) {
+  screen_.feed(options.before);
+  screen_.on_reply = [this](std::string_view reply) { send(reply); };
+  std::vector<std::string> env = environment(options.env);
+  int pid_pipe[2];
+  if (pipe2(pid_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(options.cols);
+  ws.ws_row = static_cast<unsigned short>(options.rows);
+  child_ = forkpty(&master_, nullptr, nullptr, &ws);
+  if (child_ < 0) throw std::runtime_error("forkpty");
+  if (child_ == 0) {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    if (options.ignore_hangup) ::signal(SIGHUP, SIG_IGN);
+    if (!options.stdout_path.empty()) {
+      int fd = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, STDOUT_FILENO);
+    }
+    if (options.job_control) run_as_job(argv, env, pid_pipe[1]);
+    exec(argv, env);
+  }
+  ::close(pid_pipe[1]);
+  program_ = child_;
+  if (options.job_control && read(pid_pipe[0], &program_, sizeof program_) != sizeof program_)
+    throw std::runtime_error("job");
+  ::close(pid_pipe[0]);
+  fcntl(master_, F_SETFL, O_NONBLOCK);
+}
+
+PtyProgram::~PtyProgram() {
+  if (!exited_ && child_ > 0) {
+    kill(program_, SIGKILL);
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtyProgram::send(std::string_view bytes) {
+  while (master_ >= 0 && !bytes.empty()) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n <= 0) {
+      if (n < 0 && errno == EAGAIN) {
+        pump(1);
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void PtyProgram::pump(int ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (master_ < 0) return;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      continue;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return;
+    pollfd p{master_, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
+}
+
+bool PtyProgram::wait_for(const std::function<bool()>& done, int ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    pump(10);
+  }
+  return true;
+}
+
+void PtyProgram::resize(int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  screen_.resize(cols, rows);
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyProgram::signal(int sig) { kill(program_, sig); }
+
+std::optional<int> PtyProgram::wait_exit(int ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!exited_) {
+    pid_t r = wait4(child_, &status_, WNOHANG, &usage_);
+    if (r == child_) {
+      exited_ = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    pump(5);
+  }
+  pump(20);  // what it wrote last
+  return status_;
+}
+
+termios PtyProgram::modes() const {
+  termios t{};
+  tcgetattr(master_, &t);
+  return t;
+}
+
+bool PtyProgram::raw() const {
+  termios t = modes();
+  return (t.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+bool PtyProgram::stopped() const {
+  std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::size_t close_paren = line.rfind(')');
+  return close_paren != std::string::npos && close_paren + 2 < line.size() && line[close_paren + 2] == 'T';
+}
+
+void PtyProgram::close_terminal() {
+  ::close(master_);
+  master_ = -1;
+}
+
+}  // namespace ratolin::test

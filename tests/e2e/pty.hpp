@@ -1,0 +1,66 @@
+// A program run in a pseudo-terminal whose output a real terminal emulator
+// (libvterm) renders: send keys, wait for text, read cells and cursor,
+// resize, send signals, close the terminal.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/vtscreen.hpp"
+
+namespace ratolin::test {
+
+struct PtyOptions {
+  int cols = 80, rows = 25;
+  // NAME=value over a plain UTF-8 xterm environment with 24-bit colour and no sound server.
+  std::vector<std::string> env;
+  bool ignore_hangup = false;  // as under nohup
+  bool job_control = false;    // a job in a process group of its own, as a shell runs it
+  std::string before;          // what the terminal shows when the program starts
+  std::string stdout_path;     // standard output redirected to this file
+};
+
+class PtyProgram {
+ public:
+  PtyProgram(const std::vector<std::string>& argv, PtyOptions options = {});
+  ~PtyProgram();
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  void send(std::string_view bytes);
+  // Reads output until done() holds or ms pass; whether it holds.
+  bool wait_for(const std::function<bool()>& done, int ms = 5000);
+  bool wait_text(std::string_view utf8, int ms = 5000) {
+    return wait_for([&] { return screen_.contains(utf8); }, ms);
+  }
+  void pump(int ms);
+
+  VtScreen& screen() { return screen_; }
+  void resize(int cols, int rows);
+  void signal(int sig);
+  // The wait status once the program has ended, none if it runs on after ms.
+  std::optional<int> wait_exit(int ms = 5000);
+  const rusage& usage() const { return usage_; }
+  termios modes() const;  // the terminal's modes as the program left them
+  bool raw() const;       // no echo, no line editing
+  bool stopped() const;
+  void close_terminal();
+
+ private:
+  VtScreen screen_;
+  int master_ = -1;
+  pid_t child_ = -1;    // what forkpty started
+  pid_t program_ = -1;  // the program itself (a grandchild under job control)
+  bool exited_ = false;
+  int status_ = 0;
+  rusage usage_{};
+};
+
+}  // namespace ratolin::test
