@@ -208,15 +208,16 @@ void TerminalBackend::claim_screen() {
 void TerminalBackend::apply_events() {
   if (take_continued()) resumed_ = true;
   bool resized = take_resized();
-  if (resumed_ && foreground()) {
-    resumed_ = false;
-    resized = true;
-    tcsetattr(fd_, TCSANOW, &raw_);
-    claim_screen();
-  }
-  if (resized) {
+  bool resume = resumed_ && foreground();
+  if (resized || resume) {
     terminal_size(fd_, cols_, rows_);
     renderer_.resize(cols_, rows_);
+  }
+  if (resume) {
+    // The shell had the terminal meanwhile (and may have changed its size).
+    resumed_ = false;
+    tcsetattr(fd_, TCSANOW, &raw_);
+    claim_screen();
   }
 }
 
