@@ -89,11 +89,11 @@ bool Speaker::connect() {
   bool complete = create != nullptr && dlsym(library_, "pa_simple_write") != nullptr &&
                   dlsym(library_, "pa_simple_drain") != nullptr && dlsym(library_, "pa_simple_free") != nullptr;
   if (complete) {
-    PaSampleSpec spec{kPaSampleS16le, kSampleRate, 1};
+    PaSampleSpec format{kPaSampleS16le, kSampleRate, 1};
     // A short buffer, so that a tone starts at once.
     PaBufferAttr attr{~0u, kSampleRate * 2 / 50, ~0u, ~0u, ~0u};
     int error = 0;
-    stream_ = create(nullptr, "ratolin", kPaStreamPlayback, nullptr, "beep", &spec, nullptr, &attr, &error);
+    stream_ = create(nullptr, "ratolin", kPaStreamPlayback, nullptr, "beep", &format, nullptr, &attr, &error);
   }
   if (stream_ == nullptr) {
     dlclose(library_);
