@@ -63,7 +63,16 @@ class Session:
                 break
             data += chunk
             last = time.monotonic()
+            self.answer(chunk)
         return bytes(data), last
+
+    # What a terminal answers to the queries a program may make at start.
+    REPLIES = ((b"\x1b[6n", b"\x1b[1;1R"), (b"\x1b[?2026$p", b"\x1b[?2026;0$y"))
+
+    def answer(self, chunk):
+        for query, reply in self.REPLIES:
+            for _ in range(chunk.count(query)):
+                os.write(self.master, reply)
 
     def send(self, keys):
         t = time.monotonic()
