@@ -1,0 +1,36 @@
+#include "video/file.hpp"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+
+#include "platform/messages.hpp"
+#include "video/search.hpp"
+
+namespace ratolin {
+
+DataFile opendata(const char* name) {
+  char path[kCestaSize];
+  if (resolvesoubor(name, path) != 0) return nullptr;
+  DataFile f(std::fopen(path, "rb"));
+  // A directory opens on Linux; DOS refuses it, and so do the loaders.
+  struct stat st {};
+  if (f && ::fstat(::fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+    f.reset();
+    errno = EISDIR;
+  }
+  if (!f) setdoschyba();
+  return f;
+}
+
+std::int64_t delkasouboru(std::FILE* f) {
+  if (::fseeko(f, 0, SEEK_END) != 0) return -1;
+  return static_cast<std::int64_t>(::ftello(f));
+}
+
+bool seekto(std::FILE* f, std::int64_t offset) {
+  return offset >= 0 && ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+}  // namespace ratolin

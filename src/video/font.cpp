@@ -1,0 +1,76 @@
+#include "video/font.hpp"
+
+#include <memory>
+#include <new>
+
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/messages.hpp"
+#include "video/file.hpp"
+
+namespace ratolin {
+
+std::uint8_t cestina = 0;
+
+namespace {
+std::unique_ptr<std::uint8_t[]> g_font;
+}  // namespace
+
+const std::uint8_t* fontdata() { return g_font.get(); }
+
+int allocfont() {
+  if (g_font) return 0;
+  g_font.reset(new (std::nothrow) std::uint8_t[kFontBufferSize]());
+  if (!g_font) {
+    setchyba("Neni dost pameti"_cp);
+    return -1;
+  }
+  return 0;
+}
+
+int loadfont(const char* name) {
+  if (!g_font) {
+    setchyba("Pamet nebyla alokovana"_cp);
+    return -1;
+  }
+  DataFile f = opendata(name);
+  if (!f) return -1;
+  // Length first, so a file of the wrong size is reported as such whatever it starts with.
+  if (delkasouboru(f.get()) != kFontFileSize) {
+    setchyba("Neplatna velikost souboru"_cp);
+    return -1;
+  }
+  std::rewind(f.get());
+  if (std::fgetc(f.get()) != 0xFF) {
+    setchyba("Neplatna signatura souboru"_cp);
+    return -1;
+  }
+  if (std::fgetc(f.get()) != 16) {
+    setchyba("Jine fonty nez pro 80x25 nejsou podporovany !"_cp);
+    return -1;
+  }
+  if (seekto(f.get(), 3)) std::fread(g_font.get(), 1, kFontBufferSize, f.get());
+  return 0;
+}
+
+int setfont() {
+  if (!g_font) {
+    setchyba("Nebyla alokovana pamet"_cp);
+    return -1;
+  }
+  // The terminal shows code page 852 by its own glyphs; the patterns stay unused.
+  set_charset(Charset::cp852);
+  cestina = 1;
+  return 0;
+}
+
+int freefont() {
+  if (!g_font) {
+    setchyba("Pamet nebyla alokovana"_cp);
+    return -1;
+  }
+  g_font.reset();
+  return 0;
+}
+
+}  // namespace ratolin

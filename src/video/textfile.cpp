@@ -1,0 +1,48 @@
+#include "video/textfile.hpp"
+
+#include <array>
+
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/messages.hpp"
+#include "video/file.hpp"
+#include "video/vga.hpp"
+
+namespace ratolin {
+
+int countobrazovky(const char* name, std::int64_t* pages) {
+  std::int64_t len;
+  {
+    DataFile f = opendata(name);
+    if (!f) return -1;
+    len = delkasouboru(f.get());
+  }
+  if (len <= 0 || len % kTextPageBytes != 0) {
+    setchyba("Chyba formátu"_cp);
+    if (pages) *pages = 0;
+    return -1;
+  }
+  if (pages) *pages = len / kTextPageBytes;
+  return 0;
+}
+
+int checkobrazovky(const char* name) { return countobrazovky(name, nullptr); }
+
+int putobrazovka(const char* name, std::int64_t line) {
+  if (countobrazovky(name, nullptr) != 0) return -1;
+  DataFile f = opendata(name);
+  if (!f) return -1;
+  std::array<std::uint8_t, kTextPageBytes> cells;
+  // A row before the first one is as unreadable as one past the end.
+  if (line < 1 || !seekto(f.get(), (line - 1) * kTextRowBytes) ||
+      std::fread(cells.data(), 1, cells.size(), f.get()) != cells.size()) {
+    setchyba("Obrazovka nelze načíst"_cp);
+    return -1;
+  }
+  f.reset();
+  waitretrace();
+  puttext(2, 2, 1 + kTextCols, 1 + kTextRows, cells.data());
+  return 0;
+}
+
+}  // namespace ratolin
