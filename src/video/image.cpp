@@ -24,9 +24,13 @@ struct Obrazek {
 };
 Obrazek g_held;
 
+// The limits of x + W and y + H: at column 21, row 2 an image may be 59
+// columns wide and 22 rows high.
+constexpr int kMaxXW = kScreenWidth, kMaxYH = kScreenHeight - 1;
+
 bool poloha_ok(int x, int y, int w, int h) {
   // Column and row 0 are off the screen; the copy would draw nothing.
-  if (x < 1 || y < 1 || x + w > kScreenWidth || y + h > kScreenHeight) {
+  if (x < 1 || y < 1 || x + w > kMaxXW || y + h > kMaxYH) {
     setchyba("Špatná kombinace velikosti + souř."_cp);
     return false;
   }

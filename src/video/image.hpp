@@ -2,7 +2,7 @@
 //
 // The file: W, H, two free bytes, then H rows of W characters and two free
 // bytes each; exactly 4 + H * (W + 2) bytes. An image at column x, row y must
-// keep x + W <= 80 and y + H <= 25. The cells take the text attribute that
+// keep x + W <= 80 and y + H <= 24. The cells take the text attribute that
 // is current when the file is loaded.
 //
 // One image is held in memory after it was drawn; a later draw under the
