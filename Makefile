@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all run test test-plain test-asan bench fuzz install clean bootstrap
+.PHONY: all run test test-plain test-asan test-fuzz bench fuzz install clean bootstrap
 
 all: bootstrap $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -21,8 +21,9 @@ $(ASAN_BUILD)/build.ninja:
 run: all
 	./$(BUILD)/ratolin $(ARGS)
 
-# The suite once as built for users, once under ASan and UBSan.
-test: bootstrap test-plain test-asan
+# The suite once as built for users, once under ASan and UBSan; the fuzz
+# targets briefly in between (skipped without clang's libFuzzer).
+test: bootstrap test-plain test-fuzz test-asan
 
 test-plain: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,6 +38,13 @@ test-asan: $(ASAN_BUILD)/build.ninja
 bench: all
 	@scripts/bootstrap.sh --bench
 	python3 bench/bench.py --ratolin $(BUILD)/ratolin
+
+test-fuzz:
+	scripts/fuzz.sh brief
+
+# Each fuzz target for 10 million inputs (FUZZ_RUNS=N for another count).
+fuzz: bootstrap
+	scripts/fuzz.sh long
 
 install: all
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
