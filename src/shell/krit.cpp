@@ -1,0 +1,145 @@
+#include "shell/krit.hpp"
+
+#include <cstdint>
+
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/flags.hpp"
+#include "platform/keys.hpp"
+#include "platform/messages.hpp"
+#include "video/font.hpp"
+
+namespace ratolin {
+
+namespace {
+
+constexpr int kIgnore = 0, kRetry = 1, kFail = 2;
+constexpr int kNotDisk = 0x8000;
+constexpr int kUnknown = 17;  // "neznámá chyba"
+
+constexpr std::array<const char*, kKritCount> czech() {
+  std::array<const char*, kKritCount> t{};
+  const char* base[] = {
+      "disk je chráněn proti zápisu"_cp, "neznámá jednotka"_cp,         "jednotka není připravena"_cp,
+      "neznámý příkaz"_cp,               "chyba integrity dat"_cp,      "špatný požadavek"_cp,
+      "chyba vystavování"_cp,            "neznámý typ média"_cp,        "sektor nenalezen"_cp,
+      "tiskárně došel papír"_cp,         "chyba zápisu"_cp,             "chyba čtení"_cp,
+      "obecná chyba"_cp,                 "porušení sdílení souboru"_cp, "porušení uzamčení souboru"_cp,
+      "neplatná změna disku"_cp,         "neplatný FCB"_cp,
+  };
+  for (int i = 0; i < kKritCount; ++i) t[i] = i < kUnknown ? base[i] : "neznámá chyba"_cp;
+  t[43] = "soubor již existuje"_cp;
+  t[44] = "rezervováno"_cp;
+  t[45] = "nemohu udělat"_cp;
+  t[46] = "chyba přerušení 24h"_cp;
+  return t;
+}
+
+constexpr std::array<const char*, kKritCount> ascii() {
+  std::array<const char*, kKritCount> t{};
+  const char* base[] = {
+      "disk je chranen proti zapisu", "neznama jednotka",         "jednotka neni pripravena",
+      "neznamy prikaz",               "chyba integrity dat",      "spatny pozadavek",
+      "chyba vystavovani",            "neznamy typ media",        "sektor nenalezen",
+      "tiskarne dosel papir",         "chyba zapisu",             "chyba cteni",
+      "obecna chyba",                 "poruseni sdileni souboru", "poruseni uzamceni souboru",
+      "neplatna zmena disku",         "neplatny FCB",
+  };
+  for (int i = 0; i < kKritCount; ++i) t[i] = i < kUnknown ? base[i] : "neznama chyba";
+  t[43] = "soubor jiz existuje";
+  t[44] = "rezervovano";
+  t[45] = "nemohu udelat";
+  t[46] = "chyba preruseni 24h";
+  return t;
+}
+
+// With the Czech font the texts carry their diacritics.
+const char* text(const char* czech_text, const char* ascii_text) { return cestina ? czech_text : ascii_text; }
+
+// The state the dialog changes, saved before and put back after.
+class Row25 {
+ public:
+  Row25() {
+    gettextinfo(&ti_);
+    gettext(1, kScreenHeight, kScreenWidth, kScreenHeight, cells_.data());
+  }
+  ~Row25() {
+    window(ti_.winleft, ti_.wintop, ti_.winright, ti_.winbottom);
+    textattr(ti_.attribute);
+    gotoxy(ti_.curx, ti_.cury);
+    puttext(1, kScreenHeight, kScreenWidth, kScreenHeight, cells_.data());
+  }
+  Row25(const Row25&) = delete;
+  Row25& operator=(const Row25&) = delete;
+
+ private:
+  text_info ti_{};
+  std::array<std::uint8_t, kScreenWidth * 2> cells_{};
+};
+
+// One whole key: a key without a character is read with its scan code.
+int readkey() {
+  int key = getch();
+  if (key == 0) getch();
+  return key;
+}
+
+}  // namespace
+
+const std::array<const char*, kKritCount> kritchyby = czech();
+const std::array<const char*, kKritCount> kritchybyascii = ascii();
+
+const char* kritchybatext(int code) {
+  if (code < 0 || code >= kKritCount) code = kUnknown;
+  return cestina ? kritchyby[code] : kritchybyascii[code];
+}
+
+int getodpoved() {
+  for (;;) {
+    int key = readkey();
+    if (key == KEY_ENTER) return 1;
+    if (key == KEY_ESC) return 0;
+  }
+}
+
+int handlekrit(int errval, int ax, const char* /*device*/) {
+  kritchyba = 1;
+  int code = errval & 0xFF;
+  int drive = ax & 0xFF;
+
+  int answer;
+  {
+    Row25 saved;
+    window(1, kScreenHeight, kScreenWidth, kScreenHeight);
+    textattr(0x4F);
+    clrscr();
+    if (ax & kNotDisk) {
+      cputs(text(" Chyba při obsluze zařízení "_cp, " Chyba pri obsluze zarizeni "));
+      textcolor(10);
+      cputs("Enter ");
+      textcolor(7);
+      cputs(text("- pokračuj"_cp, "- pokracuj"));
+      beepchyba();
+      readkey();
+      answer = kFail;
+    } else {
+      cprintf(" Chyba: [%c] %s    ", 'A' + drive, kritchybatext(code));
+      textcolor(14);
+      cputs("Enter ");
+      textcolor(7);
+      cputs("- Znovu ");
+      textcolor(14);
+      cputs("ESC ");
+      textcolor(7);
+      cputs(text("- Zrušit"_cp, "- Zrusit"));
+      beepchyba();
+      answer = getodpoved() == 1 ? kRetry : kIgnore;
+    }
+  }
+  if (answer == kRetry) kritchyba = 0;
+  return answer;
+}
+
+void initkrit() {}
+
+}  // namespace ratolin
