@@ -6,6 +6,7 @@
 #include "platform/cp852.hpp"
 #include "platform/flags.hpp"
 #include "platform/keys.hpp"
+#include "platform/krit.hpp"
 #include "platform/messages.hpp"
 #include "video/font.hpp"
 
@@ -13,8 +14,6 @@ namespace ratolin {
 
 namespace {
 
-constexpr int kIgnore = 0, kRetry = 1, kFail = 2;
-constexpr int kNotDisk = 0x8000;
 constexpr int kUnknown = 17;  // "neznámá chyba"
 
 constexpr std::array<const char*, kKritCount> czech() {
@@ -113,7 +112,7 @@ int handlekrit(int errval, int ax, const char* /*device*/) {
     window(1, kScreenHeight, kScreenWidth, kScreenHeight);
     textattr(0x4F);
     clrscr();
-    if (ax & kNotDisk) {
+    if (ax & KRIT_NOTDISK) {
       cputs(text(" Chyba při obsluze zařízení "_cp, " Chyba pri obsluze zarizeni "));
       textcolor(10);
       cputs("Enter ");
@@ -121,7 +120,7 @@ int handlekrit(int errval, int ax, const char* /*device*/) {
       cputs(text("- pokračuj"_cp, "- pokracuj"));
       beepchyba();
       readkey();
-      answer = kFail;
+      answer = KRIT_FAIL;
     } else {
       cprintf(" Chyba: [%c] %s    ", 'A' + drive, kritchybatext(code));
       textcolor(14);
@@ -133,13 +132,13 @@ int handlekrit(int errval, int ax, const char* /*device*/) {
       textcolor(7);
       cputs(text("- Zrušit"_cp, "- Zrusit"));
       beepchyba();
-      answer = getodpoved() == 1 ? kRetry : kIgnore;
+      answer = getodpoved() == 1 ? KRIT_RETRY : KRIT_IGNORE;
     }
   }
-  if (answer == kRetry) kritchyba = 0;
+  if (answer == KRIT_RETRY) kritchyba = 0;
   return answer;
 }
 
-void initkrit() {}
+void initkrit() { harderr(handlekrit); }
 
 }  // namespace ratolin

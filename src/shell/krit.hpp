@@ -20,11 +20,12 @@ extern const std::array<const char*, kKritCount> kritchybyascii;
 // The text for a code; one past the tables is an unrecognised error.
 const char* kritchybatext(int code);
 
-// Installs handlekrit as the program's critical-error handler.
+// Installs handlekrit as the program's critical-error handler (harderr).
 void initkrit();
-// errval: the critical-error code in its low byte; ax: bit 15 for a device
-// other than a disk, the drive (0 for A) in the low byte. Returns the answer:
-// 1 retry, 0 ignore (disk, Esc), 2 fail (another device).
+// errval: the critical-error code in its low byte; ax: KRIT_NOTDISK for a
+// device other than a disk, the drive (0 for A) in the low byte. Returns the
+// answer: KRIT_RETRY (Enter), KRIT_IGNORE (Esc on a disk) or KRIT_FAIL
+// (another device, after any key).
 int handlekrit(int errval, int ax, const char* device);
 // Waits for Enter (1) or Esc (0); every other key is ignored.
 int getodpoved();

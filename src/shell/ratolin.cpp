@@ -5,6 +5,7 @@
 #include "platform/backend.hpp"
 #include "platform/console.hpp"
 #include "platform/flags.hpp"
+#include "shell/krit.hpp"
 
 namespace ratolin {
 
@@ -50,6 +51,7 @@ int ratolinmain(int argc, char** argv) {
   if (readoptions(argc, argv) != 0) return 3;
 
   textmode(C80);
+  initkrit();
 
   // Shutdown.
   textattr(7);

@@ -5,15 +5,16 @@
 
 #include <cerrno>
 
+#include "platform/dos.hpp"
 #include "platform/messages.hpp"
 #include "video/search.hpp"
 
 namespace ratolin {
 
 DataFile opendata(const char* name) {
-  char path[kCestaSize];
+  char path[kMaxPath];
   if (resolvesoubor(name, path) != 0) return nullptr;
-  DataFile f(std::fopen(path, "rb"));
+  DataFile f(std::fopen(native_path(path).c_str(), "rb"));
   // A directory opens on Linux; DOS refuses it, and so do the loaders.
   struct stat st {};
   if (f && ::fstat(::fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {

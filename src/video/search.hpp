@@ -6,13 +6,13 @@
 // the 80-byte path buffer is skipped.
 #pragma once
 
-namespace ratolin {
+#include "platform/dos.hpp"
 
-inline constexpr int kCestaSize = 80;  // a path and its terminator
+namespace ratolin {
 
 // 0 when name has a directory part ("/", or a typed "\"); -1 for a bare name.
 int hascesta(const char* name);
-// 0 with the path found copied into out (kCestaSize bytes); -1 when none was
+// 0 with the path found copied into out (kMaxPath bytes); -1 when none was
 // found, out untouched.
 int findsoubor(const char* name, char* out);
 // The path a loader opens: a name with a directory part as it is, a bare one

@@ -9,12 +9,11 @@
 #include "platform/flags.hpp"
 #include "platform/headless.hpp"
 #include "platform/keys.hpp"
+#include "platform/krit.hpp"
 #include "video/font.hpp"
 
 namespace ratolin {
 namespace {
-
-constexpr int kNotDisk = 0x8000;
 
 struct Span {
   std::string text;
@@ -77,12 +76,12 @@ TEST_F(Krit, Layout) {
       {"device, ASCII",
        false,
        9,
-       kNotDisk,
+       KRIT_NOTDISK,
        {{" Chyba pri obsluze zarizeni ", 0x4F}, {"Enter ", 0x4A}, {"- pokracuj", 0x47}}},
       {"device, Czech",
        true,
        9,
-       kNotDisk | 0x0100,
+       KRIT_NOTDISK | 0x0100,
        {{" Chyba při obsluze zařízení "_cp, 0x4F}, {"Enter ", 0x4A}, {"- pokračuj"_cp, 0x47}}},
   };
   for (const Case& c : cases) {
@@ -129,14 +128,14 @@ TEST_F(Krit, Answers) {
   };
   const int x = kExtendedKey;
   const Case cases[] = {
-      {"disk, Enter retries", 2, {KEY_ENTER}, 1, 0},
-      {"disk, Esc gives up", 2, {KEY_ESC}, 0, 1},
-      {"disk ignores other keys", 2, {'a', ' ', KEY_TAB, '\n', KEY_ENTER}, 1, 0},
+      {"disk, Enter retries", 2, {KEY_ENTER}, KRIT_RETRY, 0},
+      {"disk, Esc gives up", 2, {KEY_ESC}, KRIT_IGNORE, 1},
+      {"disk ignores other keys", 2, {'a', ' ', KEY_TAB, '\n', KEY_ENTER}, KRIT_RETRY, 0},
       // An extended key is read whole, also when its scan code is Enter's or Esc's number.
-      {"disk ignores extended keys", 2, {x | SCAN_F1, x | KEY_ENTER, x | KEY_ESC, x | SCAN_UP, KEY_ESC}, 0, 1},
-      {"device, any key", kNotDisk, {'q'}, 2, 1},
-      {"device, Enter too", kNotDisk, {KEY_ENTER}, 2, 1},
-      {"device, an extended key whole", kNotDisk, {x | SCAN_F10}, 2, 1},
+      {"disk ignores extended keys", 2, {x | SCAN_F1, x | KEY_ENTER, x | KEY_ESC, x | SCAN_UP, KEY_ESC}, KRIT_IGNORE, 1},
+      {"device, any key", KRIT_NOTDISK, {'q'}, KRIT_FAIL, 1},
+      {"device, Enter too", KRIT_NOTDISK, {KEY_ENTER}, KRIT_FAIL, 1},
+      {"device, an extended key whole", KRIT_NOTDISK, {x | SCAN_F10}, KRIT_FAIL, 1},
   };
   for (const Case& c : cases) {
     kritchyba = 0;
@@ -163,7 +162,7 @@ TEST_F(Krit, ConsoleStateRestored) {
   setcursortype(NOCURSOR);
   ConsoleState before = console_state();
 
-  for (int ax : {2, kNotDisk}) {
+  for (int ax : {2, KRIT_NOTDISK}) {
     term.keys("\x1b");
     handlekrit(2, ax, "C:");
     const ConsoleState& after = console_state();
@@ -175,6 +174,38 @@ TEST_F(Krit, ConsoleStateRestored) {
     EXPECT_EQ(after.attr, 0x1E);
     EXPECT_EQ(after.cursor, NOCURSOR);
   }
+}
+
+TEST_F(Krit, InstalledForDeviceFaults) {
+  initkrit();
+  struct Case {
+    const char* what;
+    KritDevice device;
+    int err;
+    const char* keys;
+    int result;  // of the device call
+    int flag;    // kritchyba afterwards
+    const char* text;
+  };
+  const Case cases[] = {
+      {"write-protected disk, retried", kDiskC, EROFS, "\r", 0, 0, " Chyba: [C] disk je chranen proti zapisu    "},
+      {"disk not ready, given up", kDiskC, ENOMEDIUM, "\x1b", -1, 1, " Chyba: [C] jednotka neni pripravena    "},
+      {"printer out of paper", {false, "LPT1"}, ENOSPC, "x", -1, 1, " Chyba pri obsluze zarizeni "},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    term.keys(c.keys);
+    int calls = 0;
+    int rc = devicecall(c.device, Access::write, [&] { return ++calls == 1 ? c.err : 0; });
+    EXPECT_EQ(rc, c.result) << c.what;
+    EXPECT_EQ(kritchyba, c.flag) << c.what;
+    ASSERT_FALSE(shown.empty()) << c.what;
+    EXPECT_EQ(shown[0].text, c.text) << c.what;
+  }
+  // An ordinary failure is no device fault: no dialog.
+  shown.clear();
+  EXPECT_EQ(devicecall(kDiskC, Access::write, [] { return ENOENT; }), -1);
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST(KritTables, EveryCodeHasBothTexts) {

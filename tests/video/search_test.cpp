@@ -25,7 +25,7 @@ void record(const char* cand) { g_tried.emplace_back(cand); }
 std::string exe_dir() { return fs::read_symlink("/proc/self/exe").parent_path().string() + "/"; }
 
 std::string find(const char* name) {
-  char out[kCestaSize] = "untouched";
+  char out[kMaxPath] = "untouched";
   int rc = findsoubor(name, out);
   return rc == 0 ? std::string(out) : "-1:" + std::string(out);
 }
@@ -46,7 +46,7 @@ TEST(Search, NameWithDirectoryPassesUnsearched) {
   Scratch s;
   set_search_trace(record);
   for (const char* name : {"missing/logo.wmg", "sub\\logo.wmg", "./nothing"}) {
-    char out[kCestaSize] = {};
+    char out[kMaxPath] = {};
     EXPECT_EQ(resolvesoubor(name, out), 0);
     EXPECT_STREQ(out, name);
   }
@@ -115,7 +115,7 @@ TEST(Search, OnlyRegularFilesMatch) {
 std::vector<std::string> first_candidates(const std::string& name) {
   std::vector<std::string> out = {name};
   for (std::string c : {exe_dir() + name, exe_dir() + "../share/ratolin/" + name})
-    if (c.size() < kCestaSize) out.push_back(c);
+    if (c.size() < kMaxPath) out.push_back(c);
   return out;
 }
 
@@ -143,7 +143,7 @@ TEST(Search, ProgramDirectoryThenShare) {
   std::string name = "ratolin-search-" + std::to_string(::getpid()) + ".dat";
   fs::path own = exe_dir() + name;
   fs::path share = fs::path(exe_dir()) / "../share/ratolin" / name;
-  ASSERT_LT(share.string().size(), static_cast<std::size_t>(kCestaSize)) << "build directory too deep";
+  ASSERT_LT(share.string().size(), static_cast<std::size_t>(kMaxPath)) << "build directory too deep";
   Scratch s;
   EnvVar path("PATH", nullptr);
   struct Cleanup {
@@ -175,9 +175,9 @@ TEST(Search, OverlongCandidateIsSkipped) {
   set_search_trace(record);
   EnvVar path("PATH", ((s.dir() / "B").string() + ":" + deep).c_str());
   EXPECT_EQ(find("f.dat"), (s.dir() / "B/f.dat").string());
-  for (const std::string& c : g_tried) EXPECT_LT(c.size(), static_cast<std::size_t>(kCestaSize));
+  for (const std::string& c : g_tried) EXPECT_LT(c.size(), static_cast<std::size_t>(kMaxPath));
 
-  std::string longname(kCestaSize, 'n');
+  std::string longname(kMaxPath, 'n');
   Scratch::write(longname, {1});
   EXPECT_EQ(find(longname.c_str()), "-1:untouched");
 }
@@ -185,7 +185,7 @@ TEST(Search, OverlongCandidateIsSkipped) {
 TEST(Search, ResolveReportsNotFound) {
   Scratch s;
   EnvVar path("PATH", nullptr);
-  char out[kCestaSize] = "x";
+  char out[kMaxPath] = "x";
   EXPECT_EQ(resolvesoubor("nic.dat", out), -1);
   EXPECT_STREQ(chyba, "Soubor nenalezen");
   // A name with a directory that does not fit is refused, never cut to another name.
