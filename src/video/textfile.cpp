@@ -29,12 +29,14 @@ int countobrazovky(const char* name, std::int64_t* pages) {
 int checkobrazovky(const char* name) { return countobrazovky(name, nullptr); }
 
 int putobrazovka(const char* name, std::int64_t line) {
-  if (countobrazovky(name, nullptr) != 0) return -1;
+  std::int64_t pages = 0;
+  if (countobrazovky(name, &pages) != 0) return -1;
   DataFile f = opendata(name);
   if (!f) return -1;
   std::array<std::uint8_t, kTextPageBytes> cells;
-  // A row before the first one is as unreadable as one past the end.
-  if (line < 1 || !seekto(f.get(), (line - 1) * kTextRowBytes) ||
+  // Rows outside the file are refused before any offset is computed from them.
+  const std::int64_t last = pages * kTextRows - (kTextRows - 1);
+  if (line < 1 || line > last || !seekto(f.get(), (line - 1) * kTextRowBytes) ||
       std::fread(cells.data(), 1, cells.size(), f.get()) != cells.size()) {
     setchyba("Obrazovka nelze načíst"_cp);
     return -1;

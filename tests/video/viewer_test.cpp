@@ -183,7 +183,7 @@ TEST_F(Viewer, RowsOutsideTheDocument) {
     std::int64_t line;
     int result;
   };
-  const Case cases[] = {{1, 0}, {24, 0}, {25, -1}, {0, -1}, {-5, -1}, {INT64_MAX / 2, -1}};
+  const Case cases[] = {{1, 0}, {24, 0}, {25, -1}, {0, -1}, {-5, -1}, {INT64_MAX / 2, -1}, {INT64_MAX, -1}};
   for (const Case& c : cases) {
     setchyba("");
     EXPECT_EQ(putobrazovka("info.nfo", c.line), c.result) << c.line;
