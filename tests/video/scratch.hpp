@@ -1,9 +1,6 @@
 // A private scratch directory that is the current directory for one test.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,28 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/tempdir.hpp"
+
 namespace ratolin::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
 class Scratch {
  public:
-  Scratch() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "ratolin-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
+  Scratch() : old_(std::filesystem::current_path()) { std::filesystem::current_path(tmp_.path()); }
   ~Scratch() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(dir_, ec);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return tmp_.path(); }
 
   // Writes a file (relative to the scratch directory unless absolute).
   static void write(const std::filesystem::path& path, const Bytes& data) {
@@ -43,7 +35,8 @@ class Scratch {
   }
 
  private:
-  std::filesystem::path dir_, old_;
+  TempDir tmp_;
+  std::filesystem::path old_;
 };
 
 // Sets an environment variable for one test (unset with null).
