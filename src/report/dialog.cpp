@@ -1,0 +1,28 @@
+#include "report/dialog.hpp"
+
+#include <cstdarg>
+
+#include "platform/console.hpp"
+
+namespace ratolin {
+
+void clearradky(const okno& w, int first, int last) {
+  window(w.x1 + 1, w.y1 + first, w.x2 - 1, w.y1 + last);
+  clrscr();
+  window(w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
+}
+
+void waitklavesa() {
+  if (getch() == 0) getch();
+}
+
+void putradek(int y, int c, const char* fmt, ...) {
+  gotoxy(1, y);
+  textcolor(c);
+  va_list ap;
+  va_start(ap, fmt);
+  vcprintf(fmt, ap);
+  va_end(ap);
+}
+
+}  // namespace ratolin

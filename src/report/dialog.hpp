@@ -1,0 +1,32 @@
+// What the save and print dialogs share: their window, and the key that
+// ends a message.
+#pragma once
+
+#include "ui/okno.hpp"
+
+namespace ratolin {
+
+// The dialogs' window: columns 10..70, rows 10..20, double frame, cleared inside.
+inline okno dialogokno() {
+  okno w{};
+  w.x1 = 10;
+  w.x2 = 70;
+  w.y1 = 10;
+  w.y2 = 20;
+  w.attr = 7;
+  w.frameattr = 3;
+  w.style = 2;
+  return w;
+}
+
+// Clears rows first..last of the window's inside and leaves the whole inside
+// as the text window.
+void clearradky(const okno& w, int first, int last);
+
+// One whole key: a key without a character is read with its scan code.
+void waitklavesa();
+
+// Writes text at column 1 of the inside's row y in colour c.
+void putradek(int y, int c, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+}  // namespace ratolin

@@ -1,0 +1,150 @@
+#include "report/tisk.hpp"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/messages.hpp"
+#include "platform/printer.hpp"
+#include "report/dialog.hpp"
+#include "report/protokol.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/policko.hpp"
+
+namespace ratolin {
+
+namespace {
+
+okno tiskokno = dialogokno();
+
+void selhani(int barva, const char* text) {
+  gotoxy(1, 5);
+  textcolor(barva);
+  printchyba(text);
+}
+
+// The port field stands right after "LPT" at the cursor.
+policko portpolicko() {
+  policko p{};
+  p.typ = TYPNUM;
+  p.size = 1;
+  p.x = static_cast<std::int8_t>(tiskokno.x1 + wherex());
+  p.y = static_cast<std::int8_t>(tiskokno.y1 + wherey());
+  p.value = 1.0;
+  p.max = 3.0;
+  p.flags = flags_of(kInput | kInteger | kNonzero);
+  return p;
+}
+
+void chybatisku() {
+  putradek(5, 12, "%s", " Problém při komunikaci s tiskárnou: "_cp);
+  cputs(chyba);
+  putradek(6, 9, "%s", " Ujistěte se, že je tiskárna připojena na správném portu,\n\r v on-line módu a zkuste to znovu, prosím"_cp);
+  putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
+  beepchyba();
+  waitklavesa();
+}
+
+// The report and its form feed; 0, or the errno of what did not get there.
+int tiskni(PrinterStream& out) {
+  writeprotokol(out);
+  out.write("\f", 1);
+  return out.close();
+}
+
+}  // namespace
+
+std::int16_t checktiskarna(std::int16_t port) {
+  if (port < 0 || port > 2) {
+    setchyba("Neplatne cislo portu tiskarny");
+    return -1;
+  }
+  biosprint(1, 0, port);
+  int status = biosprint(2, 0, port);
+  const char* proc = nullptr;
+  if (status & LPT_TIMEOUT) proc = "Timeout";
+  else if (status & LPT_IOERROR) proc = "Chyba IO";
+  else if (!(status & LPT_NOTBUSY)) proc = "Tiskárna pracuje"_cp;
+  else if (!(status & LPT_SELECTED)) proc = "Tiskárna je OFF-line"_cp;
+  else if (status & LPT_PAPEROUT) proc = "Tiskárně došel papír"_cp;
+  else if (biosprint(0, '\n', port) & LPT_TIMEOUT) proc = "Timeout při zápisu"_cp;
+  if (proc != nullptr) {
+    setchyba(proc);
+    return -1;
+  }
+  setchyba("Tiskárna OK"_cp);
+  return 0;
+}
+
+std::int16_t printprotokol(void (*help)()) {
+  openokno(&tiskokno);
+  textcolor(15);
+  cprintf("%s", " Tisk protokolu na tiskárně ...\r\n\n"_cp);
+  textcolor(7);
+  cprintf("%s", " Vyberte port, kde je tiskárna: "_cp);
+  textcolor(9);
+  cprintf("LPT");
+  textcolor(7);
+  policko port = portpolicko();
+  if (drawpolicko(&port) != 0) {
+    selhani(12, " Problém při zobrazení"_cp);
+    putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ve výpočtu ..."_cp);
+    beepvarovani();
+    waitklavesa();
+    closeokno(&tiskokno);
+    setchyba("Špatně nastavené parametry"_cp);
+    return -1;
+  }
+  for (;;) {
+    clearradky(tiskokno, 4, 9);
+    switch (get(&port)) {
+      case -1:
+        selhani(12, " Problém při získávání hodnot"_cp);
+        putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
+        waitklavesa();
+        closeokno(&tiskokno);
+        setchyba("Špatně nastavené parametry"_cp);
+        return -1;
+      case KEYENTER: break;
+      case KEYESC: closeokno(&tiskokno); return 0;
+      case KEYF1:
+        if (help != nullptr) help();
+        continue;
+      default: continue;
+    }
+    int cislo = static_cast<int>(port.value);
+    if (checktiskarna(static_cast<std::int16_t>(cislo - 1)) != 0) {
+      chybatisku();
+      continue;
+    }
+    putradek(5, 9, " Tisknu ... ");
+    char jmeno[16];
+    std::snprintf(jmeno, sizeof jmeno, "lpt%d", cislo);
+    auto out = openlpt(jmeno);
+    if (out == nullptr) {
+      setdoschyba();
+      closeokno(&tiskokno);
+      return -1;
+    }
+    if (int err = tiskni(*out); err != 0) {
+      // What did not reach the printer is not reported as printed.
+      errno = err;
+      setdoschyba();
+      putradek(5, 12, "%s", " Protokol se nepodařilo vytisknout!"_cp);
+      putradek(7, 7, "%s", " Systém vrátil: "_cp);
+      cputs(chyba);
+      putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
+      beepchyba();
+      waitklavesa();
+      continue;
+    }
+    cprintf("OK\r\n");
+    putradek(9, 10, "%s", "Stiskni cokoli pro návrat k výpočtu ..."_cp);
+    waitklavesa();
+    closeokno(&tiskokno);
+    return 0;
+  }
+}
+
+}  // namespace ratolin
