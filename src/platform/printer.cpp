@@ -13,8 +13,11 @@
 #include <cstring>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/cups.hpp"
+#include "platform/filestream.hpp"
+#include "platform/krit.hpp"
 
 namespace ratolin {
 
@@ -33,15 +36,14 @@ int open_device(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-// Writes all of data; a device that takes nothing for ms gives ETIMEDOUT.
-// 0, or an errno value.
-int write_with_deadline(int fd, const char* data, std::size_t size, int ms) {
+// Writes data from done on, advancing done; a device that takes nothing for
+// ms gives ETIMEDOUT. 0, or an errno value.
+int write_with_deadline(int fd, const char* data, std::size_t size, int ms, std::size_t& done) {
   auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
     if (n > 0) {
-      data += n;
-      size -= static_cast<std::size_t>(n);
+      done += static_cast<std::size_t>(n);
       deadline = Clock::now() + std::chrono::milliseconds(ms);
       continue;
     }
@@ -77,7 +79,8 @@ int device_bios(int cmd, int abyte, const std::string& path) {
   if (cmd == 1) ::ioctl(fd, LPRESET);
   if (cmd == 0) {
     char c = static_cast<char>(abyte);
-    int err = write_with_deadline(fd, &c, 1, linefeed_deadline_ms);
+    std::size_t done = 0;
+    int err = write_with_deadline(fd, &c, 1, linefeed_deadline_ms, done);
     status = device_status(fd);
     if (err != 0) status |= LPT_TIMEOUT;
   } else {
@@ -87,47 +90,60 @@ int device_bios(int cmd, int abyte, const std::string& path) {
   return status;
 }
 
-// "\n" as CR LF, as DOS text mode writes it.
-std::string crlf(const char* data, std::size_t size) {
-  std::string out;
-  out.reserve(size + size / 16 + 1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') out += '\r';
-    out += data[i];
-  }
-  return out;
-}
+constexpr const char* kPortNames[] = {"LPT1", "LPT2", "LPT3"};
 
-class FdStream : public PrinterStream {
+// A printer device; its faults go to the critical-error handler.
+class DeviceStream : public PrinterStream {
  public:
-  FdStream(int fd, int deadline_ms) : fd_(fd), deadline_ms_(deadline_ms) {}
-  ~FdStream() override {
+  DeviceStream(int fd, int port) : fd_(fd), device_{false, kPortNames[port]} {}
+  ~DeviceStream() override {
     if (fd_ >= 0) ::close(fd_);
   }
   int close() override {
-    int err = error();
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    return err;
+    int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && errno != EINTR) fail(errno);
+    if (!failed()) return 0;
+    errno = error();
+    return -1;
   }
 
  protected:
   int do_write(const char* data, std::size_t size) override {
-    std::string text = crlf(data, size);
-    if (deadline_ms_ > 0) return write_with_deadline(fd_, text.data(), text.size(), deadline_ms_);
-    for (std::size_t done = 0; done < text.size();) {
-      ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno;
-      done += static_cast<std::size_t>(n);
+    std::string text;  // "\n" as CR LF, as DOS text mode writes it
+    text.reserve(size + size / 16 + 1);
+    for (std::size_t i = 0; i < size; ++i) {
+      if (data[i] == '\n') text += '\r';
+      text += data[i];
     }
+    std::size_t done = 0;
+    if (devicecall(device_, Access::write, [&] {
+          return write_with_deadline(fd_, text.data(), text.size(), report_deadline_ms, done);
+        }) != 0)
+      return errno;
     return 0;
   }
 
  private:
   int fd_;
-  int deadline_ms_;  // 0: a file, which does not keep anyone waiting
+  KritDevice device_;
+};
+
+// A plain file standing for the printer.
+class FilePortStream : public PrinterStream {
+ public:
+  int open(const std::string& path, int port) { return file_.append(path.c_str(), {false, kPortNames[port]}); }
+  int close() override {
+    if (file_.close() != 0 && !failed()) fail(errno);
+    if (!failed()) return 0;
+    errno = error();
+    return -1;
+  }
+
+ protected:
+  int do_write(const char* data, std::size_t size) override { return file_.write(data, size) ? 0 : file_.error(); }
+
+ private:
+  FileStream file_;
 };
 
 // A queue takes the report as one job, when it is complete.
@@ -135,8 +151,10 @@ class CupsStream : public PrinterStream {
  public:
   explicit CupsStream(std::string queue) : queue_(std::move(queue)) {}
   int close() override {
-    if (failed()) return error();
-    return cups::submit(queue_, text_);
+    if (!failed()) fail(cups::submit(queue_, text_));
+    if (!failed()) return 0;
+    errno = error();
+    return -1;
   }
 
  protected:
@@ -224,9 +242,9 @@ std::unique_ptr<PrinterStream> openlpt(const char* name) {
     case LptTarget::none: break;
     case LptTarget::cups: return std::make_unique<CupsStream>(t.where);
     case LptTarget::file: {
-      int fd = ::open(t.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-      if (fd < 0) return nullptr;
-      return std::make_unique<FdStream>(fd, 0);
+      auto file = std::make_unique<FilePortStream>();
+      if (file->open(t.where, port) != 0) return nullptr;
+      return file;
     }
     case LptTarget::device: {
       int fd = open_device(t.where);
@@ -234,7 +252,7 @@ std::unique_ptr<PrinterStream> openlpt(const char* name) {
       // A fault comes back as an error instead of a write that waits for ever.
       int abort_on_error = 1;
       ::ioctl(fd, LPABORT, abort_on_error);
-      return std::make_unique<FdStream>(fd, report_deadline_ms);
+      return std::make_unique<DeviceStream>(fd, port);
     }
   }
   errno = ENODEV;

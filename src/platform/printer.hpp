@@ -35,12 +35,14 @@ int biosprint(int cmd, int abyte, int port);
 // queue receives the job only then) and tells whether all of it got there.
 class PrinterStream : public OutStream {
  public:
-  // 0, or the errno of the first failure of the writes, the flush or the close.
+  // 0, or -1 with the errno of the first failure of the writes, the flush
+  // or the close.
   virtual int close() = 0;
 };
 
 // Opens the DOS printer device "lpt1".."lpt3" (any case) for writing, in
 // text mode: "\n" goes out as CR LF, except to a queue, which wants LF.
+// A device fault while writing goes to the critical-error handler.
 // Null with errno when it cannot be opened.
 std::unique_ptr<PrinterStream> openlpt(const char* name);
 

@@ -46,7 +46,7 @@ void chybatisku() {
   waitklavesa();
 }
 
-// The report and its form feed; 0, or the errno of what did not get there.
+// The report and its form feed; 0, or -1 with errno when not all of it got there.
 int tiskni(PrinterStream& out) {
   writeprotokol(out);
   out.write("\f", 1);
@@ -127,9 +127,8 @@ std::int16_t printprotokol(void (*help)()) {
       closeokno(&tiskokno);
       return -1;
     }
-    if (int err = tiskni(*out); err != 0) {
+    if (tiskni(*out) != 0) {
       // What did not reach the printer is not reported as printed.
-      errno = err;
       setdoschyba();
       putradek(5, 12, "%s", " Protokol se nepodařilo vytisknout!"_cp);
       putradek(7, 7, "%s", " Systém vrátil: "_cp);

@@ -1,5 +1,7 @@
 #include "platform/printer.hpp"
 
+#include "platform/krit.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ratolin {
 namespace {
@@ -179,9 +182,36 @@ TEST(LptDevice, PipeWithoutReaderTimesOutAndWithOneIsReady) {
   out = openlpt("lpt1");
   ASSERT_NE(out, nullptr);
   EXPECT_FALSE(out->printf("Protokol\n") > 0);
-  EXPECT_EQ(out->close(), ETIMEDOUT);
+  EXPECT_EQ(out->close(), -1);
+  EXPECT_EQ(errno, ETIMEDOUT);
   ::close(filler);
   ::close(reader);
+}
+
+// A device that refuses the report: the critical-error handler hears of it
+// as a printer out of paper, and a retry writes again.
+TEST(LptDevice, FaultGoesToTheCriticalErrorHandler) {
+  ::setenv("RATOLIN_LPT2", "/dev/full", 1);
+  struct Seen {
+    int errval, ax;
+    std::string device;
+  };
+  static std::vector<Seen> seen;
+  seen.clear();
+  harderr([](int errval, int ax, const char* device) {
+    seen.push_back({errval, ax, device});
+    return seen.size() < 2 ? KRIT_RETRY : KRIT_FAIL;
+  });
+  auto out = openlpt("lpt2");
+  ASSERT_NE(out, nullptr);
+  out->printf("Konec\n");
+  EXPECT_EQ(out->close(), -1);
+  EXPECT_EQ(errno, ENOSPC);
+  harderr(nullptr);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].errval, 9);
+  EXPECT_NE(seen[0].ax & KRIT_NOTDISK, 0);
+  EXPECT_EQ(seen[0].device, "LPT2");
 }
 
 TEST(LptBios, OverrideStandsInForThePorts) {

@@ -185,6 +185,7 @@ TEST_F(Print, FailedWriteIsReportedNotOk) {
     return KRIT_FAIL;
   });
   ::setenv("RATOLIN_LPT1", "/dev/full", 1);
+  bios(LPT_READY);  // it takes the line feed of the check
   term.keys("\r").keys(" ").key(KEY_ESC);
   EXPECT_EQ(printprotokol(nullptr), 0);
   harderr(nullptr);
