@@ -4,9 +4,7 @@
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +15,9 @@
 #include "platform/cp852.hpp"
 #include "platform/flags.hpp"
 #include "platform/keys.hpp"
-#include "platform/krit.hpp"
 #include "platform/messages.hpp"
 #include "report/fixture.hpp"
+#include "support/private_mount.hpp"
 
 // Lets a test put an entry under the name between the dialog's check and its
 // creation of the file: the free-space query runs in between.
@@ -37,6 +35,7 @@ extern "C" int statvfs(const char* path, struct statvfs* buf) {
 namespace ratolin {
 namespace {
 
+using testing::private_tmpfs;
 using testing::slurp;
 using testing::with_crlf;
 namespace fs = std::filesystem;
@@ -241,15 +240,6 @@ TEST_F(Save, FailedWriteIsReportedAndLeavesNoFile) {
   for (int n = 0; n < static_cast<int>(shots.size()); ++n) EXPECT_EQ(shot_text(n, kRow5).find("uložen!"_cp), std::string::npos);
 }
 
-// A tmpfs in a mount namespace of this test process alone: it goes away with
-// the process whatever happens. False where mounting is not allowed.
-bool private_tmpfs(const fs::path& where, unsigned long flags, const char* options) {
-  if (::unshare(CLONE_NEWNS) != 0) return false;
-  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  fs::create_directories(where);
-  return ::mount("tmpfs", where.c_str(), "tmpfs", flags, options) == 0;
-}
-
 TEST_F(Save, FullFileSystemIsRefusedAndLeavesNoFile) {
   if (!private_tmpfs(dir / "plny", 0, "size=4k")) GTEST_SKIP() << "mounting is not allowed here";
   std::ofstream("plny/vypln") << std::string(4096, 'x');
@@ -260,31 +250,6 @@ TEST_F(Save, FullFileSystemIsRefusedAndLeavesNoFile) {
   EXPECT_EQ(checkmisto(2, 1000, "plny/p.txt"), -1);
   EXPECT_STREQ(chyba, "Nedostatek místa na disku"_cp);
   EXPECT_EQ(mistochyba, 0);
-}
-
-TEST_F(Save, ReadOnlyFileSystemAsksThroughTheCriticalErrorHook) {
-  if (!private_tmpfs(dir / "ro", MS_RDONLY, "size=64k")) GTEST_SKIP() << "mounting is not allowed here";
-  // Stands for the dialog: the user answers Esc.
-  static int calls, seen_code;
-  calls = 0;
-  harderr([](int errval, int ax, const char*) {
-    ++calls;
-    seen_code = errval;
-    EXPECT_EQ(ax & KRIT_NOTDISK, 0);
-    kritchyba = 1;
-    return getch() == KEY_ESC ? KRIT_IGNORE : KRIT_RETRY;
-  });
-  term.keys("ro/p.txt\r").key(KEY_ESC).keys(" ");
-  EXPECT_EQ(saveprotokol(nullptr), -1);
-  harderr(nullptr);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(seen_code, 0) << "write-protected";
-  EXPECT_EQ(shot_text(-1, kRow5), " Přerušeno uživatelem!"_cp);
-  EXPECT_EQ(shot_attr(-1, 12, kRow5), 12);
-  EXPECT_EQ(shot_text(-1, kRow9), " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
-  EXPECT_EQ(kritchyba, 0);
-  EXPECT_EQ(term.sounds.back(), (HeadlessBackend::Sound{1000, 10}));
-  EXPECT_FALSE(fs::exists("ro/p.txt"));
 }
 
 }  // namespace
