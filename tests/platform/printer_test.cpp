@@ -1,6 +1,7 @@
 #include "platform/printer.hpp"
 
 #include "platform/krit.hpp"
+#include "platform/tempdir.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,21 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/ratolin-lpt.XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using testing::read_bytes;
+using testing::TempDir;
 
 TEST(LpStatus, RegisterBecomesBiosByte) {
   struct Case {
@@ -80,7 +65,7 @@ TEST(CupsStatus, StatesBecomeBiosBytes) {
 
 TEST(LptTarget, EnvironmentThenDeviceThenDefaultQueue) {
   TempDir dir;
-  std::string file = (dir.path / "out.prn").string();
+  std::string file = (dir.path() / "out.prn").string();
   ::setenv("RATOLIN_LPT1", "cups:Kancelar", 1);
   ::setenv("RATOLIN_LPT2", file.c_str(), 1);
   ::setenv("RATOLIN_LPT3", "/dev/null", 1);
@@ -110,7 +95,7 @@ TEST(LptTarget, EnvironmentThenDeviceThenDefaultQueue) {
 
 TEST(LptFile, ReadyAndAppendedWithCrLf) {
   TempDir dir;
-  fs::path file = dir.path / "out.prn";
+  fs::path file = dir.path() / "out.prn";
   ::setenv("RATOLIN_LPT2", file.c_str(), 1);
   EXPECT_EQ(biosprint(1, 0, 1), LPT_READY);
   EXPECT_EQ(biosprint(2, 0, 1), LPT_READY);
@@ -122,7 +107,7 @@ TEST(LptFile, ReadyAndAppendedWithCrLf) {
     out->printf("%s", text);
     EXPECT_EQ(out->close(), 0);
   }
-  EXPECT_EQ(slurp(file), "a\r\nb\r\nc\f");
+  EXPECT_EQ(read_bytes(file), "a\r\nb\r\nc\f");
 }
 
 TEST(LptOpen, RefusesWhatIsNoPort) {
@@ -152,7 +137,7 @@ TEST(LptFile, UnwritableFileFailsToOpen) {
 // empty port, a reader that takes nothing makes the line feed time out.
 TEST(LptDevice, PipeWithoutReaderTimesOutAndWithOneIsReady) {
   TempDir dir;
-  fs::path fifo = dir.path / "lp";
+  fs::path fifo = dir.path() / "lp";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ::setenv("RATOLIN_LPT1", fifo.c_str(), 1);
   ASSERT_EQ(lpt_target(0).kind, LptTarget::device);

@@ -4,12 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,18 +14,14 @@
 #include "platform/console.hpp"
 #include "platform/headless.hpp"
 #include "platform/stream.hpp"
+#include "platform/tempdir.hpp"
 #include "report/protokol.hpp"
 
 namespace ratolin::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string slurp(const fs::path& p) { return read_bytes(p.string()); }
 
 inline std::string with_crlf(const std::string& text) {
   std::string out;
@@ -44,7 +36,8 @@ class ReportDialog : public ::testing::Test {
  protected:
   HeadlessBackend term;
   std::vector<ConsoleState> shots;  // the screen at every key read
-  fs::path dir;
+  TempDir scratch;
+  const fs::path& dir = scratch.path();
 
   void SetUp() override {
     textmode(C80);
@@ -61,15 +54,11 @@ class ReportDialog : public ::testing::Test {
     promenne[0].flags.input = 1;
     promenne[8].value = 20.0;  // z
     promenne[8].flags.input = 1;
-    char tmpl[] = "/tmp/ratolin-report.XXXXXX";
-    dir = ::mkdtemp(tmpl);
     fs::current_path(dir);
   }
   void TearDown() override {
     set_datetime_override(nullptr);
     fs::current_path("/");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // The report as writeprotokol gives it, "\n" line ends.

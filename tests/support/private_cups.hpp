@@ -13,9 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "platform/tempdir.hpp"
 
 namespace ratolin::testing {
 
@@ -138,12 +139,7 @@ class PrivateCups {
     return out;
   }
 
-  static std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string slurp(const std::filesystem::path& p) { return read_bytes(p.string()); }
 
  private:
   std::filesystem::path dir_;
