@@ -1,6 +1,5 @@
 #include "report/tisk.hpp"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/console.hpp"
@@ -18,9 +17,10 @@ namespace {
 
 okno tiskokno = dialogokno();
 
-void selhani(int barva, const char* text) {
+// What went wrong goes out with printchyba, as everywhere else.
+void selhani(const char* text) {
   gotoxy(1, 5);
-  textcolor(barva);
+  textcolor(12);
   printchyba(text);
 }
 
@@ -38,8 +38,7 @@ policko portpolicko() {
 }
 
 void chybatisku() {
-  putradek(5, 12, "%s", " Problém při komunikaci s tiskárnou: "_cp);
-  cputs(chyba);
+  putradek(5, 12, " Problém při komunikaci s tiskárnou: %s"_cp, chyba);
   putradek(6, 9, "%s", " Ujistěte se, že je tiskárna připojena na správném portu,\n\r v on-line módu a zkuste to znovu, prosím"_cp);
   putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
   beepchyba();
@@ -88,7 +87,7 @@ std::int16_t printprotokol(void (*help)()) {
   textcolor(7);
   policko port = portpolicko();
   if (drawpolicko(&port) != 0) {
-    selhani(12, " Problém při zobrazení"_cp);
+    selhani(" Problém při zobrazení"_cp);
     putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ve výpočtu ..."_cp);
     beepvarovani();
     waitklavesa();
@@ -100,7 +99,7 @@ std::int16_t printprotokol(void (*help)()) {
     clearradky(tiskokno, 4, 9);
     switch (get(&port)) {
       case -1:
-        selhani(12, " Problém při získávání hodnot"_cp);
+        selhani(" Problém při získávání hodnot"_cp);
         putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
         waitklavesa();
         closeokno(&tiskokno);
@@ -131,8 +130,7 @@ std::int16_t printprotokol(void (*help)()) {
       // What did not reach the printer is not reported as printed.
       setdoschyba();
       putradek(5, 12, "%s", " Protokol se nepodařilo vytisknout!"_cp);
-      putradek(7, 7, "%s", " Systém vrátil: "_cp);
-      cputs(chyba);
+      putradek(7, 7, " Systém vrátil: %s"_cp, chyba);
       putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
       beepchyba();
       waitklavesa();
