@@ -36,7 +36,6 @@ extern "C" int statvfs(const char* path, struct statvfs* buf) {
 namespace ratolin {
 namespace {
 
-using testing::private_tmpfs;
 using testing::slurp;
 using testing::with_crlf;
 namespace fs = std::filesystem;
@@ -242,7 +241,8 @@ TEST_F(Save, FailedWriteIsReportedAndLeavesNoFile) {
 }
 
 TEST_F(Save, FullFileSystemIsRefusedAndLeavesNoFile) {
-  if (!private_tmpfs(dir / "plny", 0, "size=4k")) GTEST_SKIP() << "mounting is not allowed here";
+  testing::PrivateTmpfs plny(dir / "plny", 0, "size=4k");
+  if (!plny.mounted()) GTEST_SKIP() << "mounting is not allowed here";
   std::ofstream("plny/vypln") << std::string(4096, 'x');
   term.keys("plny/p.txt\r ").key(KEY_ESC);
   EXPECT_EQ(saveprotokol(nullptr), -1);

@@ -17,7 +17,8 @@ namespace {
 class SaveReadOnly : public testing::ReportDialog {};
 
 TEST_F(SaveReadOnly, DialogAsksAndEscGivesUp) {
-  if (!testing::private_tmpfs(dir / "ro", MS_RDONLY, "size=64k")) GTEST_SKIP() << "mounting is not allowed here";
+  testing::PrivateTmpfs ro(dir / "ro", MS_RDONLY, "size=64k");
+  if (!ro.mounted()) GTEST_SKIP() << "mounting is not allowed here";
   initkrit();
   // Enter retries and meets the same fault; Esc gives up.
   term.keys("ro/p.txt\r").keys("\r").key(KEY_ESC).keys(" ");

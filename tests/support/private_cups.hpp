@@ -3,6 +3,7 @@
 // destructor. The server dies with the test process even when the test crashes.
 #pragma once
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -68,6 +69,7 @@ class PrivateCups {
       ::_exit(127);
     }
     ::setenv("CUPS_SERVER", socket().c_str(), 1);
+    point_libcups(socket().c_str());
     bool up = false;
     for (int i = 0; i < 200 && !up; ++i) {
       up = run("lpstat -r >/dev/null 2>&1");
@@ -78,15 +80,21 @@ class PrivateCups {
       return;
     }
     // No margins, so the output is the text and nothing else.
-    if (!run("lpadmin -p ci -E -v file://" + output().string() +
-             " -m drv:///cupsfilters.drv/textonly.ppd -o page-left-default=0 -o page-top-default=0"
-             " -o page-bottom-default=0 >/dev/null 2>&1"))
-      unavailable = "no Generic Text-Only driver (cups-filters)";
+    std::string add = "lpadmin -p ci -E -v file://" + output().string() +
+                      " -m drv:///cupsfilters.drv/textonly.ppd -o page-left-default=0 -o page-top-default=0"
+                      " -o page-bottom-default=0 >>" + (dir_ / "log/lpadmin").string() + " 2>&1";
+    bool added = false;
+    for (int i = 0; i < 5 && !added; ++i) {
+      added = run(add);
+      if (!added) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!added) unavailable = "no Generic Text-Only queue (cups-filters): " + slurp(dir_ / "log/lpadmin");
   }
 
   ~PrivateCups() {
     stop();
     ::unsetenv("CUPS_SERVER");
+    point_libcups(nullptr);
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
@@ -142,6 +150,15 @@ class PrivateCups {
   static std::string slurp(const std::filesystem::path& p) { return read_bytes(p.string()); }
 
  private:
+  // libcups keeps the server it first talked to; a later test in the same
+  // process must reach its own.
+  static void point_libcups(const char* server) {
+    if (void* h = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD)) {
+      if (auto set = reinterpret_cast<void (*)(const char*)>(::dlsym(h, "cupsSetServer"))) set(server);
+      ::dlclose(h);
+    }
+  }
+
   std::filesystem::path dir_;
   pid_t pid_ = -1;
 };
