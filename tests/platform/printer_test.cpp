@@ -3,6 +3,7 @@
 #include "platform/krit.hpp"
 #include "platform/tempdir.hpp"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
@@ -91,6 +92,25 @@ TEST(LptTarget, EnvironmentThenDeviceThenDefaultQueue) {
   }
   EXPECT_EQ(lpt_target(3).kind, LptTarget::none);
   EXPECT_EQ(lpt_target(-1).kind, LptTarget::none);
+}
+
+TEST(LptCups, LibcupsIsLoadedOnlyWhenAQueueIsAsked) {
+  auto loaded = [] {
+    void* h = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (h != nullptr) ::dlclose(h);
+    return h != nullptr;
+  };
+  ::setenv("RATOLIN_LPT2", "/dev/null", 1);
+  biosprint(2, 0, 1);
+  EXPECT_FALSE(loaded());
+  ::setenv("RATOLIN_LPT2", "cups:nonexistent", 1);
+  ::setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+  EXPECT_EQ(biosprint(2, 0, 1), LPT_TIMEOUT);
+  if (!loaded()) {
+    void* h = ::dlopen("libcups.so.2", RTLD_NOW);
+    EXPECT_EQ(h, nullptr) << "libcups is there, and the queue was asked without it";
+    if (h != nullptr) ::dlclose(h);
+  }
 }
 
 TEST(LptFile, ReadyAndAppendedWithCrLf) {
