@@ -99,6 +99,14 @@ TEST_F(Save, ExistingEntriesAreRefused) {
   EXPECT_FALSE(fs::exists("nikde"));
 }
 
+TEST_F(Save, AfterARefusalEditingGoesOnAtTheEndOfTheName) {
+  std::ofstream("vysledek") << "puvodni";
+  term.keys("vysledek\r ").keys("2\r ");
+  EXPECT_EQ(saveprotokol(nullptr), 0);
+  EXPECT_EQ(slurp("vysledek2"), with_crlf(report()));
+  EXPECT_EQ(slurp("vysledek"), "puvodni");
+}
+
 TEST_F(Save, ExclusiveCreationRefusesWhatAppearedAfterTheCheck) {
   // The entry appears after the existence check, while the free space is
   // asked for, as if another program had been quicker.
