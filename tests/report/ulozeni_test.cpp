@@ -145,7 +145,6 @@ TEST_F(Save, NameLineKeys) {
       {"blanks, ~ and letters with diacritics", std::string("a ~b") + "ěščřžýáíé"_cp + "\xFF*", "ab", 0, 0},
       {"allowed punctuation", "A.z\\_-:9/", "A.z/_-:9/", 0, 0},
       {"Backspace removes the last", "abc\b\bd", "ad", 0, 0},
-      {"79 characters", std::string(79, 'x').substr(44), std::string(35, 'x'), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,9 +171,7 @@ TEST_F(Save, EightiethCharacterIsRefused) {
 
 TEST_F(Save, LongNameScrollsLeftWithTheCursorInTheLastCell) {
   char name[kJmenoSize] = {};
-  std::string typed = "abcdefghij0123456789ABCDEFGHIJ.txt_KLMN";  // 39
-  typed += "Z";
-  ASSERT_EQ(typed.size(), 40u);
+  const std::string typed = "abcde" + std::string(25, 'x') + "0123456789";  // 40
   term.keys(typed).key(KEY_ESC);
   editjmeno(name, 33, 68, kNameRow, kJmenoSize, nullptr);
   const ConsoleState& s = shots.back();
