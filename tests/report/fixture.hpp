@@ -21,6 +21,9 @@ namespace ratolin::testing {
 
 namespace fs = std::filesystem;
 
+// Screen rows of the dialogs' inside rows 3 (the name line), 5, 6, 7 and 9.
+inline constexpr int kNameRow = 13, kRow5 = 15, kRow6 = 16, kRow7 = 17, kRow9 = 19;
+
 inline std::string slurp(const fs::path& p) { return read_bytes(p.string()); }
 
 inline std::string with_crlf(const std::string& text) {

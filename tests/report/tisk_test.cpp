@@ -17,11 +17,7 @@
 namespace ratolin {
 namespace {
 
-using testing::slurp;
-using testing::with_crlf;
-namespace fs = std::filesystem;
-
-constexpr int kRow5 = 15, kRow6 = 16, kRow7 = 17, kRow9 = 19;
+using namespace testing;  // the dialog fixture and its rows
 
 class Print : public testing::ReportDialog {
  protected:

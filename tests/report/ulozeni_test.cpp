@@ -36,11 +36,7 @@ extern "C" int statvfs(const char* path, struct statvfs* buf) {
 namespace ratolin {
 namespace {
 
-using testing::slurp;
-using testing::with_crlf;
-namespace fs = std::filesystem;
-
-constexpr int kRow5 = 15, kRow7 = 17, kRow9 = 19, kNameRow = 13;
+using namespace testing;  // the dialog fixture and its rows
 
 class Save : public testing::ReportDialog {};
 
