@@ -68,6 +68,10 @@ class PrivateCups {
       ::execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
       ::_exit(127);
     }
+    if (pid_ < 0) {
+      unavailable = "cannot start cupsd";
+      return;
+    }
     ::setenv("CUPS_SERVER", socket().c_str(), 1);
     point_libcups(socket().c_str());
     bool up = false;
