@@ -2,10 +2,13 @@
 
 #include <cstring>
 
-#include "platform/backend.hpp"
 #include "platform/console.hpp"
 #include "platform/flags.hpp"
+#include "shell/inicializace.hpp"
 #include "shell/krit.hpp"
+#include "shell/mainmenu.hpp"
+#include "video/font.hpp"
+#include "video/vga.hpp"
 
 namespace ratolin {
 
@@ -53,12 +56,32 @@ int ratolinmain(int argc, char** argv) {
   textmode(C80);
   initkrit();
 
-  // Shutdown.
+  if (inicializace() == -1) {
+    if (!noczech) freefont();
+    blinkon();
+    setcursortype(NORMALCURSOR);
+    return 3;
+  }
+
+  fadeout(0);
+  clrscr();
+  mainmenu();
+
+  // The palette stays black from here until the closing banner fades in.
+  fadeout(0);
+  closeokno(&hlavniokno);
   textattr(7);
+  blinkon();
   clrscr();
   window(1, 1, kScreenWidth, kScreenHeight);
   dosprintf("\nRatolin v. %s - konec\n", kVerze);
   setcursortype(NORMALCURSOR);
+  if (!noczech) {
+    resetfont();
+    freefont();
+  }
+  fadein(0);
+  restoredac();
   return 0;
 }
 

@@ -1,0 +1,84 @@
+#include "screens/moduly.hpp"
+
+#include "calc/context.hpp"
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/messages.hpp"
+#include "screens/obrazovka.hpp"
+#include "screens/rady.hpp"
+#include "screens/tlacitka.hpp"
+#include "screens/varianta.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/menu.hpp"
+#include "ui/okno.hpp"
+
+namespace ratolin {
+
+namespace {
+
+okno modul_okno = fullscreen_okno(1);
+polozka modul_polozky[3];
+menu modul_menu;
+
+// The series only change the kind and table of "m"; the variant gives it its value.
+void setmodul(policko* m, int item) {
+  switch (item) {
+    case 1:
+      m->typ = TYPLIST;
+      m->table = radaa.data();
+      m->count = kRadaA;
+      break;
+    case 2:
+      m->typ = TYPLIST;
+      m->table = radab.data();
+      m->count = kRadaB;
+      break;
+    default:
+      m->typ = TYPNUM;
+      m->table = nullptr;
+      m->value = 0.0;
+      break;
+  }
+}
+
+}  // namespace
+
+int selmodul() {
+  openokno(&modul_okno);
+  drawlogo();
+  textcolor(7);
+
+  setpolozka(modul_polozky[0], "Modul řady A"_cp, "Výpočet ozubení s možností výběru modulu řady A"_cp);
+  setpolozka(modul_polozky[1], "Modul řady B"_cp, "Výpočet ozubení s možností výběru modulu řady B"_cp);
+  setpolozka(modul_polozky[2], "Nestandardní modul"_cp,
+             "Výpočet ozubení s možností definice nestandardního (vlastního) modulu"_cp);
+  modul_menu = menu{.items = modul_polozky, .count = 3, .width = 30, .current = 1, .spacing = 1, .showhelp = 1,
+                    .x = 29, .y = 12};
+
+  for (;;) {
+    int code = choosemenu(&modul_menu);
+    if (code == KEYESC) break;
+    if (code == KEYF1) {
+      shownapoveda();
+      continue;
+    }
+    if (code != KEYENTER) continue;
+
+    policko* m = findpromenna("m");
+    if (m == nullptr) {
+      gotoxy(10, 20);
+      printchyba("Chyba při vyhledávání modulu"_cp);
+      beepvarovani();
+      waitesc();
+      closeokno(&modul_okno);
+      return -1;
+    }
+    beepklik();
+    setmodul(m, modul_menu.current);
+    selvarianta();
+  }
+  closeokno(&modul_okno);
+  return 0;
+}
+
+}  // namespace ratolin

@@ -1,0 +1,9 @@
+// The first screen of a calculation: standard series A, B, or a module of one's own.
+#pragma once
+
+namespace ratolin {
+
+// 0 when left with Esc, -1 when the module "m" is missing (after the message).
+int selmodul();
+
+}  // namespace ratolin

@@ -1,0 +1,38 @@
+#include "screens/obrazovka.hpp"
+
+#include <cstring>
+
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/keys.hpp"
+#include "platform/messages.hpp"
+#include "ui/dispatch.hpp"
+#include "video/image.hpp"
+
+namespace ratolin {
+
+void drawlogo() {
+  textcolor(15);
+  if (putobrazek("logo.wmg", 21, 2) == -1) {
+    printchyba("Chyba při načítání"_cp);
+    beepchyba();
+  }
+}
+
+void setpolozka(polozka& item, const char* text, const char* helptext) {
+  std::strncpy(item.text, text, sizeof item.text - 1);
+  item.text[sizeof item.text - 1] = '\0';
+  std::strncpy(item.helptext, helptext, sizeof item.helptext - 1);
+  item.helptext[sizeof item.helptext - 1] = '\0';
+}
+
+void waitkey() { readkey(); }
+
+void waitesc() {
+  for (;;) {
+    keypress k = readkey();
+    if (!k.extended && k.code == KEY_ESC) return;
+  }
+}
+
+}  // namespace ratolin

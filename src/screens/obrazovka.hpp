@@ -1,0 +1,23 @@
+// What every screen of the program does the same way.
+#pragma once
+
+#include "ui/menu.hpp"
+#include "ui/okno.hpp"
+
+namespace ratolin {
+
+// A full-screen window: double frame in colour 3, the inside in 7.
+constexpr okno fullscreen_okno(std::uint8_t keep) {
+  return okno{.x1 = 1, .x2 = 80, .y1 = 1, .y2 = 25, .attr = 7, .frameattr = 3, .style = 2, .keep = keep};
+}
+
+// The logo at column 21, row 2 in white; a failure is reported and the screen carries on.
+void drawlogo();
+
+// Copies an item's texts, cut to their fields.
+void setpolozka(polozka& item, const char* text, const char* helptext);
+
+void waitkey();  // one key, read whole
+void waitesc();  // until Esc; every other key is read and ignored
+
+}  // namespace ratolin

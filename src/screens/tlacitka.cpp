@@ -1,0 +1,88 @@
+#include "screens/tlacitka.hpp"
+
+#include "calc/gearform.hpp"
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/messages.hpp"
+#include "report/print.hpp"
+#include "report/save.hpp"
+#include "screens/obrazovka.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/okno.hpp"
+#include "video/viewer.hpp"
+
+namespace ratolin {
+
+std::int16_t tlacitko = 0;
+
+namespace {
+
+okno napoveda_okno = fullscreen_okno(1);
+okno info_okno = fullscreen_okno(1);
+
+void napoveda() { shownapoveda(); }
+
+int showtext(okno& w, const char* name, HelpRoutine help) {
+  openokno(&w);
+  int result = 0;
+  if (viewsoubor(name, help) == -1) {
+    clrscr();
+    printchyba("Chyba při pokusu o zobrazení"_cp);
+    beepvarovani();
+    waitesc();
+    result = -1;
+  }
+  closeokno(&w);
+  return result;
+}
+
+void runaction(int index) {
+  switch (index) {
+    case 0: saveprotokol(napoveda); break;
+    case 1: printprotokol(napoveda); break;
+    default: shownapoveda(); break;
+  }
+}
+
+}  // namespace
+
+int runtlacitka() {
+  if (tlacitko < 0 || tlacitko > 2) tlacitko = 0;
+  for (;;) {
+    int code = get(&buttons[tlacitko]);
+    switch (code) {
+      case KEYUP:
+      case KEYTAB:
+      case KEYRIGHT:
+        tlacitko = static_cast<std::int16_t>(tlacitko == 2 ? 0 : tlacitko + 1);
+        break;
+      case KEYDOWN:
+      case KEYBACKTAB:
+      case KEYLEFT:
+        tlacitko = static_cast<std::int16_t>(tlacitko == 0 ? 2 : tlacitko - 1);
+        break;
+      case KEYENTER:
+        runaction(tlacitko);
+        return 0;
+      case KEYESC:
+        return 0;
+      case KEYF10:
+        break;
+      case KEYF1:
+        shownapoveda();
+        break;
+      case -1:
+        printchyba("Chyba při získávání hodnot"_cp);
+        return 1;
+      default:
+        dosprintf("%s", "Nečekaná návratová hodnota!\n"_cp);
+        return 1;
+    }
+  }
+}
+
+int shownapoveda() { return showtext(napoveda_okno, "help.nfo", nullptr); }
+
+int showinfo() { return showtext(info_okno, "info.nfo", napoveda); }
+
+}  // namespace ratolin

@@ -1,0 +1,9 @@
+// The choice of the two quantities the user enters; the other eleven are computed.
+#pragma once
+
+namespace ratolin {
+
+// 0 when left with Esc, -1 when the module "m" is missing (after the message).
+int selvarianta();
+
+}  // namespace ratolin

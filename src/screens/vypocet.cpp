@@ -1,0 +1,118 @@
+#include "screens/vypocet.hpp"
+
+#include <cstring>
+
+#include "calc/gearform.hpp"
+#include "calc/recalc.hpp"
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/messages.hpp"
+#include "screens/obrazovka.hpp"
+#include "screens/tlacitka.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/navigation.hpp"
+#include "ui/okno.hpp"
+
+namespace ratolin {
+
+namespace {
+
+okno vypocet_okno = fullscreen_okno(1);
+
+void drawpromenne() {
+  for (policko& p : promenne) drawpromenna(&p);
+}
+
+}  // namespace
+
+int isakce(int code) { return code >= KEYUP && code <= KEYRIGHT && code != KEYENTER ? 0 : -1; }
+
+int drawpromenna(policko* field) {
+  std::uint8_t cells[10];
+  std::size_t len = strnlen(field->name, 4);
+  for (int i = 0; i < 4; ++i) {
+    int from = i - (4 - static_cast<int>(len));
+    cells[2 * i] = from >= 0 ? static_cast<std::uint8_t>(field->name[from]) : ' ';
+    cells[2 * i + 1] = 7;
+  }
+  cells[8] = ':';
+  cells[9] = 7;
+  puttext(field->x - 5, field->y, field->x - 1, field->y, cells);
+  return drawpolicko(field);
+}
+
+int editvypocet() {
+  openokno(&vypocet_okno);
+  drawlogo();
+  window(2, 8, 79, 24);
+  clrscr();
+  window(2, 2, 79, 24);
+  textcolor(7);
+
+  drawpromenne();
+  for (policko& b : buttons) drawpolicko(&b);
+  for (policko& h : hlaseni) {
+    h.flags.lit = 0;
+    drawpolicko(&h);
+  }
+
+  policko* current = nullptr;
+  for (policko& p : promenne)
+    if (p.flags.input) {
+      current = &p;
+      break;
+    }
+  // The variant screen always marks two inputs; without one there is nothing to edit.
+  if (current == nullptr) {
+    closeokno(&vypocet_okno);
+    return -1;
+  }
+
+  for (;;) {
+    double before = current->value;
+    int code = get(current);
+    if (code == -1) {
+      printchyba("Chyba při get()"_cp);
+      closeokno(&vypocet_okno);
+      return -1;
+    }
+    bool changed = current->value != before;
+    if (isakce(code) == 0) {
+      policko* next = findsoused(promenne, current, code, NPROMENNYCH);
+      if (next == nullptr) {
+        printchyba("Chyba při hledání soused. políčka"_cp);
+        closeokno(&vypocet_okno);
+        return -1;
+      }
+      if (changed) {
+        runvypocet();
+        drawpromenne();
+      }
+      current = next;
+      continue;
+    }
+    switch (code) {
+      case KEYENTER:
+        if (changed) {
+          runvypocet();
+          drawpromenne();
+        }
+        break;
+      case KEYESC:
+        closeokno(&vypocet_okno);
+        return 0;
+      case KEYF10:
+        runvypocet();
+        drawpromenne();
+        runtlacitka();
+        break;
+      case KEYF1:
+        shownapoveda();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace ratolin

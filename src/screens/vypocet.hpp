@@ -1,0 +1,19 @@
+// The calculation screen: the gear form with its values, buttons and
+// indicators, edited field by field and recalculated on every change.
+#pragma once
+
+#include "ui/policko.hpp"
+
+namespace ratolin {
+
+// 0 when left with Esc, -1 after an error (already shown).
+int editvypocet();
+
+// The field's name tag (right-aligned in four cells and a colon, just left of
+// it) and the field.
+int drawpromenna(policko* field);
+
+// 0 for a navigation code (1, 2, 4, 5, 6, 7), -1 for every other code.
+int isakce(int code);
+
+}  // namespace ratolin

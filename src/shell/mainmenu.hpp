@@ -1,0 +1,18 @@
+// The home screen: information, a calculation, or the end of the program.
+#pragma once
+
+#include "ui/okno.hpp"
+#include "ui/sline.hpp"
+
+namespace ratolin {
+
+// Opened by mainmenu and left open for main to close at shutdown.
+extern okno hlavniokno;
+// The program's one status line: row 24, columns 3 to 78.
+extern sline statusline;
+
+// Builds the main screen while the palette is black, fades in, and returns
+// when the user leaves (or a calculation screen cannot go on).
+void mainmenu();
+
+}  // namespace ratolin
