@@ -8,7 +8,16 @@ namespace ratolin {
 
 // A full-screen window: double frame in colour 3, the inside in 7.
 constexpr okno fullscreen_okno(std::uint8_t keep) {
-  return okno{.x1 = 1, .x2 = 80, .y1 = 1, .y2 = 25, .attr = 7, .frameattr = 3, .style = 2, .keep = keep};
+  okno w{};
+  w.x1 = 1;
+  w.x2 = 80;
+  w.y1 = 1;
+  w.y2 = 25;
+  w.attr = 7;
+  w.frameattr = 3;
+  w.style = 2;
+  w.keep = keep;
+  return w;
 }
 
 // The logo at column 21, row 2 in white; a failure is reported and the screen carries on.

@@ -1,0 +1,278 @@
+// The calculation screens driven by key scripts on the headless console.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calc/context.hpp"
+#include "calc/gearform.hpp"
+#include "platform/console.hpp"
+#include "platform/cp852.hpp"
+#include "platform/headless.hpp"
+#include "platform/keys.hpp"
+#include "screens/moduly.hpp"
+#include "screens/obrazovka.hpp"
+#include "screens/rady.hpp"
+#include "screens/tlacitka.hpp"
+#include "ui/okno.hpp"
+#include "ui/sline.hpp"
+
+namespace ratolin {
+namespace {
+
+enum Var { M, HA, HF, H, CA, D, DA, DF, Z, T, B, ALFA, TB };
+
+struct Seen {
+  std::array<policko, NPROMENNYCH> form;
+  ConsoleState screen;
+};
+
+class Screens : public ::testing::Test {
+ protected:
+  HeadlessBackend term;
+  okno hlavni = fullscreen_okno(0);
+  sline status{};
+  std::vector<Seen> seen;  // the form and the screen at every key read
+
+  void SetUp() override {
+    const char* build = std::getenv("RATOLIN_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    ASSERT_EQ(chdir(build), 0);  // the logo and the help text beside the program
+    textmode(C80);
+    initvypocet(tabfunkce, NPROMENNYCH, promenne, NPROMENNYCH);
+    initfunkce();
+    initpolicka();
+    openokno(&hlavni);
+    status = sline{.x = 3, .y = 24, .len = 76, .text = {}, .attr = 7};
+    initsline(&status);
+    term.on_read = [this](const ConsoleState& s) {
+      Seen now;
+      std::memcpy(now.form.data(), promenne, sizeof promenne);
+      now.screen = s;
+      seen.push_back(now);
+    };
+  }
+
+  // The number of keys scripted so far: the index in `seen` of the read of the next key.
+  int next() const { return static_cast<int>(term.keys_left()); }
+
+  // Series k (1 A, 2 B, 3 own) and variant v (1..7) chosen from the menus.
+  void choose(int series, int variant) {
+    for (int i = 1; i < series; ++i) term.ext(SCAN_DOWN);
+    term.keys("\r");
+    for (int i = 1; i < variant; ++i) term.ext(SCAN_DOWN);
+    term.keys("\r");
+  }
+  void leave() { term.keys("\x1b\x1b\x1b"); }  // calculation, variants, series
+
+  int run() { return selmodul(); }
+};
+
+std::uint8_t attr(const Seen& s, int x, int y) { return s.screen.at(x, y).attr; }
+std::string text(const Seen& s, int y, int x1, int x2) {
+  std::string out;
+  for (int x = x1; x <= x2; ++x) out += static_cast<char>(s.screen.at(x, y).ch);
+  return out;
+}
+// A field under the editor shows its text in yellow on blue.
+bool editing(const Seen& s, const policko& f) { return attr(s, f.x + 1, f.y) == 0x1E; }
+
+struct Start {
+  int series, variant;
+  std::uint8_t typ;
+  double m;
+  bool m_input;
+  Var first;     // where the cursor starts
+  Var inputs[2];
+};
+
+class StartOfCalculation : public Screens, public ::testing::WithParamInterface<Start> {};
+
+TEST_P(StartOfCalculation, FormIsPreparedForTheVariant) {
+  const Start& c = GetParam();
+  choose(c.series, c.variant);
+  int calc = next();
+  leave();
+  EXPECT_EQ(run(), 0);
+
+  const Seen& s = seen.at(calc);
+  const policko& m = s.form[M];
+  EXPECT_EQ(m.typ, c.typ);
+  EXPECT_EQ(m.value, c.m);
+  EXPECT_EQ(m.flags.input, c.m_input);
+  for (int i = 0; i < NPROMENNYCH; ++i) {
+    bool entered = i == c.inputs[0] || i == c.inputs[1];
+    EXPECT_EQ(s.form[i].flags.input, entered) << s.form[i].name;
+    if (i != M) {
+      EXPECT_EQ(s.form[i].value, 0.0) << s.form[i].name;  // nothing computed yet
+    }
+  }
+  EXPECT_TRUE(editing(s, s.form[c.first])) << s.form[c.first].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, StartOfCalculation,
+    ::testing::Values(Start{1, 1, TYPLIST, 1.0, true, M, {Z, M}},      // series A, z and m
+                      Start{2, 1, TYPLIST, 0.055, true, M, {Z, M}},    // series B has no 1.0
+                      Start{3, 2, TYPNUM, 1.0, true, M, {M, D}},       // own module, D and m
+                      Start{3, 1, TYPNUM, 1.0, true, M, {Z, M}},       // own module, z and m
+                      Start{1, 5, TYPNUM, 0.0, false, D, {Z, D}},      // D and z: D comes before z
+                      Start{1, 6, TYPNUM, 0.0, false, DA, {Z, DA}},    // the module is computed
+                      Start{2, 7, TYPNUM, 0.0, false, DF, {Z, DF}},
+                      Start{3, 6, TYPNUM, 0.0, false, DA, {Z, DA}}));
+
+TEST_F(Screens, SeriesTableStaysWithTheModule) {
+  choose(1, 6);  // series A, Da and z: m computed, but still compared with series A
+  int series_a = next();
+  term.keys("\x1b\x1b");  // back to the series menu
+  choose(3, 1);  // then the own module: no table any more
+  int own = next();
+  leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(seen.at(series_a).form[M].table, radaa.data());
+  EXPECT_EQ(seen.at(own).form[M].table, nullptr);
+}
+
+TEST_F(Screens, ModuleComputedFromTipDiameterAndTeeth) {
+  choose(1, 6);  // Da, z: the cursor starts in Da
+  term.keys("44\t");  // Da = 44, then on to z
+  term.keys("20\t");  // z = 20
+  int after = next();
+  leave();
+  run();
+  const auto& f = seen.at(after).form;
+  EXPECT_EQ(f[M].value, 2.0);
+  EXPECT_EQ(f[D].value, 40.0);
+  EXPECT_EQ(f[DF].value, 35.0);
+}
+
+TEST_F(Screens, RecalculationFollowsChanges) {
+  choose(1, 1);  // series A, z and m; the cursor is in m
+  term.keys("\t");  // unchanged m: on to z without a recalculation
+  int at_z = next();
+  term.keys("20").ext(SCAN_F1);  // typed, then help: kept, not recalculated
+  int in_help = next();
+  term.keys("\x1b");
+  int back = next();
+  term.keys("\r");  // the edit started from 20: unchanged, nothing happens
+  int after_enter = next();
+  term.ext(SCAN_F10);  // always recalculates, then the buttons
+  int buttons_row = next();
+  term.keys("\x1b");
+  int back_from_buttons = next();
+  term.keys("\b\b3\t");  // changed and left with Tab: recalculated before the move
+  int after_tab = next();
+  term.keys("+\r");  // m = 1.25 confirmed with Enter: recalculated, the cursor stays
+  int after_plus = next();
+  leave();
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_TRUE(editing(seen.at(at_z), promenne[Z]));
+  EXPECT_NE(text(seen.at(in_help), 2, 2, 79).find("NÁPOVĚDA"_cp), std::string::npos);
+  EXPECT_EQ(seen.at(back).form[Z].value, 20.0);
+  EXPECT_EQ(seen.at(back).form[D].value, 0.0);
+  EXPECT_TRUE(editing(seen.at(back), promenne[Z]));
+  EXPECT_EQ(seen.at(after_enter).form[D].value, 0.0);
+  EXPECT_EQ(seen.at(buttons_row).form[D].value, 20.0);
+  EXPECT_TRUE(editing(seen.at(back_from_buttons), promenne[Z]));
+  EXPECT_EQ(seen.at(after_tab).form[D].value, 3.0);
+  EXPECT_TRUE(editing(seen.at(after_tab), promenne[M]));
+  EXPECT_EQ(seen.at(after_plus).form[M].value, 1.25);
+  EXPECT_EQ(seen.at(after_plus).form[D].value, 3.75);
+  EXPECT_EQ(attr(seen.at(after_plus), promenne[M].x + 1, promenne[M].y), 0x1E);
+}
+
+TEST_F(Screens, OpeningShowsNameTagsAndDarkIndicators) {
+  for (policko& h : hlaseni) h.flags.lit = 1;
+  choose(1, 1);
+  int calc = next();
+  leave();
+  run();
+  const Seen& s = seen.at(calc);
+  EXPECT_EQ(text(s, 12, 10, 14), "   m:");
+  EXPECT_EQ(text(s, 14, 30, 34), "  Da:");
+  EXPECT_EQ(text(s, 20, 10, 14), "alfa:");
+  EXPECT_EQ(text(s, 12, 50, 54), "   z:");
+  for (const policko& h : hlaseni) {
+    EXPECT_EQ(attr(s, h.x, h.y), 0x08) << h.name;
+    EXPECT_EQ(s.form[0].flags.lit, 0);
+  }
+  EXPECT_EQ(text(s, 9, 10, 29), " Uložení do souboru "_cp);
+  EXPECT_EQ(text(s, 22, 10, 22), "Nutná korekce"_cp);
+}
+
+TEST_F(Screens, ButtonRowRemembersItsButton) {
+  choose(1, 1);
+  term.ext(SCAN_F10);
+  int first = next();
+  term.keys("\t\x1b");  // on to " Tisk ", and back to the form
+  term.ext(SCAN_F10);
+  int second = next();
+  term.ext(SCAN_RIGHT);
+  int help_button = next();
+  term.ext(SCAN_RIGHT);
+  int wrapped = next();
+  term.ext(SCAN_LEFT);
+  int back_again = next();
+  term.ext(SCAN_F10);  // does nothing here
+  int f10 = next();
+  term.keys("\r");  // " Nápověda ": the help, then back to the form
+  int help = next();
+  term.keys("\x1b");
+  int form = next();
+  leave();
+  run();
+
+  EXPECT_EQ(attr(seen.at(first), 10, 9), 0x0E);
+  EXPECT_EQ(attr(seen.at(first), 30, 9), 0x07);
+  EXPECT_EQ(attr(seen.at(second), 30, 9), 0x0E);
+  EXPECT_EQ(attr(seen.at(help_button), 36, 9), 0x0E);
+  EXPECT_EQ(attr(seen.at(wrapped), 10, 9), 0x0E);
+  EXPECT_EQ(attr(seen.at(back_again), 36, 9), 0x0E);
+  EXPECT_EQ(attr(seen.at(f10), 36, 9), 0x0E);
+  EXPECT_NE(text(seen.at(help), 2, 2, 79).find("NÁPOVĚDA"_cp), std::string::npos);
+  EXPECT_TRUE(editing(seen.at(form), promenne[M]));
+  EXPECT_EQ(tlacitko, 2);
+}
+
+TEST_F(Screens, HelpFromEveryScreen) {
+  std::vector<int> helps;
+  term.ext(SCAN_F1);  // series menu
+  helps.push_back(next());
+  term.keys("\x1b\r");
+  term.ext(SCAN_F1);  // variant menu
+  helps.push_back(next());
+  term.keys("\x1b\r");
+  term.ext(SCAN_F1);  // calculation screen
+  helps.push_back(next());
+  term.keys("\x1b");
+  term.ext(SCAN_F10).ext(SCAN_F1);  // button row
+  helps.push_back(next());
+  term.keys("\x1b\x1b");
+  leave();
+  EXPECT_EQ(run(), 0);
+  for (int i : helps) EXPECT_NE(text(seen.at(i), 2, 2, 79).find("NÁPOVĚDA"_cp), std::string::npos) << i;
+}
+
+TEST_F(Screens, LeavingTheFormShowsTheVariantMenuAsItWas) {
+  term.keys("\r");
+  term.ext(SCAN_DOWN).ext(SCAN_DOWN);
+  int menu_before = next();
+  term.keys("\r\x1b");  // "Da, m", and straight back
+  int menu_after = next();
+  term.keys("\x1b\x1b");
+  run();
+  const Seen& before = seen.at(menu_before);
+  const Seen& after = seen.at(menu_after);
+  for (int y = 1; y <= 25; ++y) EXPECT_EQ(text(after, y, 1, 80), text(before, y, 1, 80)) << "row " << y;
+  EXPECT_EQ(text(after, 14, 29, 35), ">Da, m ");
+  EXPECT_EQ(attr(after, 30, 14), 15);
+  EXPECT_EQ(text(after, 24, 3, 19), "Výpočet s volitel"_cp);
+}
+
+}  // namespace
+}  // namespace ratolin
