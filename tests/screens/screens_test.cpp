@@ -57,6 +57,8 @@ class Screens : public ::testing::Test {
     };
   }
 
+  void TearDown() override { closeokno(&hlavni); }
+
   // The number of keys scripted so far: the index in `seen` of the read of the next key.
   int next() const { return static_cast<int>(term.keys_left()); }
 
