@@ -100,6 +100,7 @@ class TerminalBackend final : public Backend {
 
   bool foreground() const { return tcgetpgrp(fd_) == getpgrp(); }
   void apply_events();
+  void ask_screen();
   void claim_screen();
   void emit(std::string_view bytes);
   void finish(const ConsoleState* state);
@@ -122,6 +123,9 @@ class TerminalBackend final : public Backend {
   bool resumed_ = false;
   bool closed_ = false;
   bool stdout_is_screen_ = false;
+  bool asking_ = false;
+  bool has_drawn_ = false;  // the queries are out, their replies not yet taken
+  std::int64_t reply_deadline_ = 0;
   std::int64_t epoch_ = 0;
 };
 
@@ -150,7 +154,7 @@ TerminalBackend::TerminalBackend(int fd, const termios& cooked)
     std::atexit(at_exit);  // exit() from anywhere still gives the terminal back
     hooked = true;
   }
-  claim_screen();
+  ask_screen();
   renderer_ = Renderer(caps_, cols_, rows_);
   epoch_ = monotonic_ns();
   stdout_is_screen_ = is_controlling_terminal(STDOUT_FILENO);
@@ -165,19 +169,27 @@ TerminalBackend::~TerminalBackend() {
   }
 }
 
-// Asks where the cursor is (and, once, whether synchronized update is known),
-// then scrolls what the terminal showed into its scrollback: the screen is
-// drawn at the top left and nothing that stood before is lost.
-void TerminalBackend::claim_screen() {
-  bool first = !has_last_;
+// Asks where the cursor is (and, once, whether synchronized update is known).
+// The replies are taken at the first frame, so the round trip overlaps the
+// program's own start-up.
+void TerminalBackend::ask_screen() {
   // The Linux console would print the mode query's final byte.
   std::string query = caps_.linux_console ? "\x1b[6n" : "\x1b[?2026$p\x1b[6n";
   if (!write_all(fd_, query)) terminal_gone();
+  asking_ = true;
+  reply_deadline_ = monotonic_ns() + kReplyTimeoutMs * 1'000'000LL;
+}
+
+// Scrolls what the terminal showed into its scrollback, so the screen is
+// drawn at the top left and nothing that stood before is lost.
+void TerminalBackend::claim_screen() {
+  asking_ = false;
+  bool first = !has_drawn_;
+  has_drawn_ = true;
   std::string got;
   TermReplies replies;
-  std::int64_t deadline = monotonic_ns() + kReplyTimeoutMs * 1'000'000LL;
   while (replies.row == 0) {
-    auto left = static_cast<int>((deadline - monotonic_ns()) / 1'000'000);
+    auto left = static_cast<int>((reply_deadline_ - monotonic_ns()) / 1'000'000);
     if (left <= 0) break;
     pollfd p{fd_, POLLIN, 0};
     int n = poll(&p, 1, left);
@@ -196,7 +208,10 @@ void TerminalBackend::claim_screen() {
     }
   }
   input_.append(got);  // keys typed meanwhile
-  if (first) caps_.sync = replies.sync == 1 || replies.sync == 2;
+  if (first) {
+    caps_.sync = replies.sync == 1 || replies.sync == 2;
+    renderer_ = Renderer(caps_, cols_, rows_);  // nothing is drawn yet
+  }
 
   // No answer: everything visible goes up.
   int lines = replies.row == 0 ? rows_ : replies.col <= 1 ? replies.row - 1 : replies.row;
@@ -217,7 +232,7 @@ void TerminalBackend::apply_events() {
     // The shell had the terminal meanwhile (and may have changed its size).
     resumed_ = false;
     tcsetattr(fd_, TCSANOW, &raw_);
-    claim_screen();
+    ask_screen();
   }
 }
 
@@ -226,6 +241,7 @@ void TerminalBackend::present(const ConsoleState& state) {
   has_last_ = true;
   apply_events();
   if (!foreground()) return;  // a background job does not draw over the shell
+  if (asking_) claim_screen();
   std::string out;
   out.swap(pending_);
   out += renderer_.update(state);
