@@ -7,17 +7,7 @@
 namespace ratolin {
 
 // The dialogs' window: columns 10..70, rows 10..20, double frame, cleared inside.
-inline okno dialogokno() {
-  okno w{};
-  w.x1 = 10;
-  w.x2 = 70;
-  w.y1 = 10;
-  w.y2 = 20;
-  w.attr = 7;
-  w.frameattr = 3;
-  w.style = 2;
-  return w;
-}
+inline okno dialogokno() { return oknopro(10, 10, 70, 20, 7, 3, 2, 0); }
 
 // Clears rows first..last of the window's inside and leaves the whole inside
 // as the text window.

@@ -55,24 +55,9 @@ int selmodul() {
   modul_menu = menu{.items = modul_polozky, .count = 3, .width = 30, .current = 1, .spacing = 1, .showhelp = 1,
                     .x = 29, .y = 12};
 
-  for (;;) {
-    int code = choosemenu(&modul_menu);
-    if (code == KEYESC) break;
-    if (code == KEYF1) {
-      shownapoveda();
-      continue;
-    }
-    if (code != KEYENTER) continue;
-
+  while (vybermenu(&modul_menu) == KEYENTER) {
     policko* m = findpromenna("m");
-    if (m == nullptr) {
-      gotoxy(10, 20);
-      printchyba("Chyba při vyhledávání modulu"_cp);
-      beepvarovani();
-      waitesc();
-      closeokno(&modul_okno);
-      return -1;
-    }
+    if (m == nullptr) return chybimodul(&modul_okno);
     beepklik();
     setmodul(m, modul_menu.current);
     selvarianta();

@@ -6,6 +6,7 @@
 #include "platform/cp852.hpp"
 #include "platform/keys.hpp"
 #include "platform/messages.hpp"
+#include "screens/tlacitka.hpp"
 #include "ui/dispatch.hpp"
 #include "video/image.hpp"
 
@@ -17,6 +18,23 @@ void drawlogo() {
     printchyba("Chyba při načítání"_cp);
     beepchyba();
   }
+}
+
+int vybermenu(menu* m) {
+  for (;;) {
+    int code = choosemenu(m);
+    if (code == KEYENTER || code == KEYESC) return code;
+    if (code == KEYF1) shownapoveda();
+  }
+}
+
+int chybimodul(okno* w) {
+  gotoxy(10, 20);
+  printchyba("Chyba při vyhledávání modulu"_cp);
+  beepvarovani();
+  waitesc();
+  closeokno(w);
+  return -1;
 }
 
 void setpolozka(polozka& item, const char* text, const char* helptext) {

@@ -61,27 +61,12 @@ int selvarianta() {
   varianta_menu = menu{.items = varianta_polozky, .count = kPocet, .width = 30, .current = 1, .spacing = 0,
                        .showhelp = 1, .x = 29, .y = 12};
 
-  for (;;) {
-    int code = choosemenu(&varianta_menu);
-    if (code == KEYESC) break;
-    if (code == KEYF1) {
-      shownapoveda();
-      continue;
-    }
-    if (code != KEYENTER) continue;
-
+  while (vybermenu(&varianta_menu) == KEYENTER) {
     int item = varianta_menu.current;
     freeall();
     clearvysledky();
     policko* m = findpromenna("m");
-    if (m == nullptr) {
-      gotoxy(10, 20);
-      printchyba("Chyba při vyhledávání modulu"_cp);
-      beepvarovani();
-      waitesc();
-      closeokno(&varianta_okno);
-      return -1;
-    }
+    if (m == nullptr) return chybimodul(&varianta_okno);
     startmodul(m);
     beepklik();
     if (item >= kPrvniBezModulu) {

@@ -50,24 +50,12 @@ void mainmenu() {
 
   fadein(0);
 
-  while (running) {
-    switch (choosemenu(&hlavni_menu)) {
-      case KEYENTER:
-        beepklik();
-        switch (hlavni_menu.current) {
-          case 1: showinfo(); break;
-          case 2: running = selmodul() != -1; break;
-          default: running = false; break;
-        }
-        break;
-      case KEYESC:
-        running = false;
-        break;
-      case KEYF1:
-        shownapoveda();
-        break;
-      default:
-        break;
+  while (running && vybermenu(&hlavni_menu) == KEYENTER) {
+    beepklik();
+    switch (hlavni_menu.current) {
+      case 1: showinfo(); break;
+      case 2: running = selmodul() != -1; break;
+      default: running = false; break;
     }
   }
 }

@@ -24,6 +24,21 @@ struct okno {
   std::uint8_t* buffer2;       // the snapshot of the rectangle
 };
 
+// A closed window record for the rectangle x1,y1 - x2,y2 (frame included).
+constexpr okno oknopro(int x1, int y1, int x2, int y2, std::uint16_t attr, std::uint16_t frameattr,
+                       std::uint8_t style, std::uint8_t keep) {
+  okno w{};
+  w.x1 = static_cast<std::int8_t>(x1);
+  w.x2 = static_cast<std::int8_t>(x2);
+  w.y1 = static_cast<std::int8_t>(y1);
+  w.y2 = static_cast<std::int8_t>(y2);
+  w.attr = attr;
+  w.frameattr = frameattr;
+  w.style = style;
+  w.keep = keep;
+  return w;
+}
+
 // 0, or -1 with the reason in chyba.
 int openokno(okno* w);
 int closeokno(okno* w);

@@ -276,5 +276,14 @@ TEST_F(Screens, LeavingTheFormShowsTheVariantMenuAsItWas) {
   EXPECT_EQ(text(after, 24, 3, 19), "Výpočet s volitel"_cp);
 }
 
+TEST_F(Screens, MissingModuleEndsTheSeriesScreen) {
+  initvypocet(tabfunkce, NPROMENNYCH, promenne, 0);  // no variable can be found
+  term.keys("\rx\r\x1b");  // Enter on series A; then only Esc ends the wait
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_EQ(term.stdout_text, "Chyba při vyhledávání modulu: Proměnná nenalezena\n"_cp);
+  EXPECT_EQ(term.sounds, (std::vector<HeadlessBackend::Sound>{{500, 200}, {0, 50}, {500, 200}}));
+}
+
 }  // namespace
 }  // namespace ratolin
