@@ -12,10 +12,6 @@ void clearradky(const okno& w, int first, int last) {
   window(w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
 }
 
-void waitklavesa() {
-  if (getch() == 0) getch();
-}
-
 void putradek(int y, int c, const char* fmt, ...) {
   gotoxy(1, y);
   textcolor(c);

@@ -13,9 +13,6 @@ inline okno dialogokno() { return oknopro(10, 10, 70, 20, 7, 3, 2, 0); }
 // as the text window.
 void clearradky(const okno& w, int first, int last);
 
-// One whole key: a key without a character is read with its scan code.
-void waitklavesa();
-
 // Writes text at column 1 of the inside's row y in colour c.
 void putradek(int y, int c, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 

@@ -42,7 +42,7 @@ void chybatisku() {
   putradek(6, 9, "%s", " Ujistěte se, že je tiskárna připojena na správném portu,\n\r v on-line módu a zkuste to znovu, prosím"_cp);
   putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
   beepchyba();
-  waitklavesa();
+  waitkey();
 }
 
 // The report and its form feed; 0, or -1 with errno when not all of it got there.
@@ -90,7 +90,7 @@ std::int16_t printprotokol(void (*help)()) {
     selhani(" Problém při zobrazení"_cp);
     putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ve výpočtu ..."_cp);
     beepvarovani();
-    waitklavesa();
+    waitkey();
     closeokno(&tiskokno);
     setchyba("Špatně nastavené parametry"_cp);
     return -1;
@@ -101,7 +101,7 @@ std::int16_t printprotokol(void (*help)()) {
       case -1:
         selhani(" Problém při získávání hodnot"_cp);
         putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
-        waitklavesa();
+        waitkey();
         closeokno(&tiskokno);
         setchyba("Špatně nastavené parametry"_cp);
         return -1;
@@ -133,12 +133,12 @@ std::int16_t printprotokol(void (*help)()) {
       putradek(7, 7, " Systém vrátil: %s"_cp, chyba);
       putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
       beepchyba();
-      waitklavesa();
+      waitkey();
       continue;
     }
     cprintf("OK\r\n");
     putradek(9, 10, "%s", "Stiskni cokoli pro návrat k výpočtu ..."_cp);
-    waitklavesa();
+    waitkey();
     closeokno(&tiskokno);
     return 0;
   }

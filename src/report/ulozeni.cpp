@@ -11,6 +11,7 @@
 #include "platform/keys.hpp"
 #include "platform/messages.hpp"
 #include "report/dialog.hpp"
+#include "ui/dispatch.hpp"
 #include "report/protokol.hpp"
 #include "video/vga.hpp"
 
@@ -36,7 +37,7 @@ bool povoleny(int c) {
 int znovu() {
   putradek(9, 10, "%s", " Stiskni cokoli pro nové zadání jména souboru..."_cp);
   beepchyba();
-  waitklavesa();
+  waitkey();
   return kZnovu;
 }
 
@@ -199,14 +200,14 @@ std::int16_t saveprotokol(void (*help)()) {
     putradek(5, 12, "%s", " Přerušeno uživatelem!"_cp);
     putradek(9, 10, "%s", " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
     beepklik();
-    waitklavesa();
+    waitkey();
     closeokno(&souborokno);
     return -1;
   }
   putradek(5, 9, "%s", " Soubor uložen!"_cp);
   putradek(9, 10, "%s", " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
   beepklik();
-  waitklavesa();
+  waitkey();
   closeokno(&souborokno);
   return 0;
 }

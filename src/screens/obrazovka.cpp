@@ -44,13 +44,4 @@ void setpolozka(polozka& item, const char* text, const char* helptext) {
   item.helptext[sizeof item.helptext - 1] = '\0';
 }
 
-void waitkey() { readkey(); }
-
-void waitesc() {
-  for (;;) {
-    keypress k = readkey();
-    if (!k.extended && k.code == KEY_ESC) return;
-  }
-}
-
 }  // namespace ratolin

@@ -23,7 +23,5 @@ int chybimodul(okno* w);
 // Copies an item's texts, cut to their fields.
 void setpolozka(polozka& item, const char* text, const char* helptext);
 
-void waitkey();  // one key, read whole
-void waitesc();  // until Esc; every other key is read and ignored
 
 }  // namespace ratolin

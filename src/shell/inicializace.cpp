@@ -7,7 +7,7 @@
 #include "platform/console.hpp"
 #include "platform/flags.hpp"
 #include "platform/messages.hpp"
-#include "screens/obrazovka.hpp"
+#include "ui/dispatch.hpp"
 #include "shell/ratolin.hpp"
 #include "video/font.hpp"
 #include "video/image.hpp"

@@ -8,6 +8,7 @@
 #include "platform/keys.hpp"
 #include "platform/krit.hpp"
 #include "platform/messages.hpp"
+#include "ui/dispatch.hpp"
 #include "video/font.hpp"
 
 namespace ratolin {
@@ -76,13 +77,6 @@ class Row25 {
   std::array<std::uint8_t, kScreenWidth * 2> cells_{};
 };
 
-// One whole key: a key without a character is read with its scan code.
-int readkey() {
-  int key = getch();
-  if (key == 0) getch();
-  return key;
-}
-
 }  // namespace
 
 const std::array<const char*, kKritCount> kritchyby = czech();
@@ -95,9 +89,9 @@ const char* kritchybatext(int code) {
 
 int getodpoved() {
   for (;;) {
-    int key = readkey();
-    if (key == KEY_ENTER) return 1;
-    if (key == KEY_ESC) return 0;
+    keypress k = readkey();
+    if (!k.extended && k.code == KEY_ENTER) return 1;
+    if (!k.extended && k.code == KEY_ESC) return 0;
   }
 }
 
@@ -119,7 +113,7 @@ int handlekrit(int errval, int ax, const char* /*device*/) {
       textcolor(7);
       cputs(text("- pokračuj"_cp, "- pokracuj"));
       beepchyba();
-      readkey();
+      waitkey();
       answer = KRIT_FAIL;
     } else {
       cprintf(" Chyba: [%c] %s    ", 'A' + drive, kritchybatext(code));

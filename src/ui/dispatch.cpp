@@ -34,6 +34,15 @@ keypress readkey() {
   return {getch(), true};
 }
 
+void waitkey() { readkey(); }
+
+void waitesc() {
+  for (;;) {
+    keypress k = readkey();
+    if (!k.extended && k.code == KEY_ESC) return;
+  }
+}
+
 int editkey(keypress k) {
   if (!k.extended) {
     switch (k.code) {

@@ -28,6 +28,8 @@ struct keypress {
   bool extended;
 };
 keypress readkey();
+void waitkey();  // one whole key, for a message to be read
+void waitesc();  // until Esc; every other key is read and ignored
 
 // The result code of a key that ends an edit, 0 for any other key.
 int editkey(keypress k);
