@@ -7,6 +7,7 @@ import gzip
 import os
 import pathlib
 import struct
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -68,6 +69,13 @@ class BuiltFiles(unittest.TestCase):
         self.assertNotEqual(glyph[0xCD], glyph[0xC4])  # double line is not the single one
 
 
+def scratch(case):
+    """A temporary directory of the test case's own, removed after it."""
+    path = tempfile.mkdtemp()
+    case.addCleanup(shutil.rmtree, path, ignore_errors=True)
+    return pathlib.Path(path)
+
+
 def run_tool(tool, *args):
     return subprocess.run([sys.executable, str(TOOLS / tool), *map(str, args)],
                           capture_output=True, text=True)
@@ -75,7 +83,7 @@ def run_tool(tool, *args):
 
 class Converters(unittest.TestCase):
     def setUp(self):
-        self.tmp = pathlib.Path(tempfile.mkdtemp())
+        self.tmp = scratch(self)
 
     def source(self, text):
         path = self.tmp / "in.txt"
@@ -133,7 +141,7 @@ def psf2(glyph_chars, height=16):
 
 class FontConverter(unittest.TestCase):
     def convert(self, glyph_chars, height=16):
-        path = pathlib.Path(tempfile.mkdtemp()) / "f.psf.gz"
+        path = scratch(self) / "f.psf.gz"
         path.write_bytes(psf2(glyph_chars, height))
         return psf2fnt.convert(*psf2fnt.read_psf(path))
 
@@ -159,7 +167,7 @@ class FontConverter(unittest.TestCase):
     def test_unusable_fonts_are_refused(self):
         with self.assertRaisesRegex(cp852.Error, "14 lines high"):
             self.convert(["A"], height=14)
-        path = pathlib.Path(tempfile.mkdtemp()) / "f.psf"
+        path = scratch(self) / "f.psf"
         path.write_bytes(struct.pack("<8I", 0x864AB572, 0, 32, 0, 1, 16, 16, 8) + bytes(16))
         with self.assertRaisesRegex(cp852.Error, "no Unicode table"):
             psf2fnt.read_psf(path)
