@@ -81,6 +81,7 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
     rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     if (options.ignore_hangup) ::signal(SIGHUP, SIG_IGN);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     if (!options.stdout_path.empty()) {
       int fd = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, STDOUT_FILENO);
@@ -143,6 +144,20 @@ bool PtyProgram::wait_for(const std::function<bool()>& done, int ms) {
     pump(10);
   }
   return true;
+}
+
+bool PtyProgram::input_taken(int ms) {
+  // Bytes not yet read wait in the input queue of the terminal's slave side.
+  char name[128];
+  if (ptsname_r(master_, name, sizeof name) != 0) return false;
+  int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) return false;
+  bool taken = wait_for([&] {
+    int queued = 0;
+    return ioctl(slave, FIONREAD, &queued) == 0 && queued == 0;
+  }, ms);
+  ::close(slave);
+  return taken;
 }
 
 void PtyProgram::resize(int cols, int rows) {

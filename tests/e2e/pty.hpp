@@ -25,6 +25,7 @@ struct PtyOptions {
   bool job_control = false;    // a job in a process group of its own, as a shell runs it
   std::string before;          // what the terminal shows when the program starts
   std::string stdout_path;     // standard output redirected to this file
+  std::string cwd;             // the working directory, if not the test's
 };
 
 class PtyProgram {
@@ -41,6 +42,8 @@ class PtyProgram {
     return wait_for([&] { return screen_.contains(utf8); }, ms);
   }
   void pump(int ms);
+  // Waits until the program has read every byte sent to it; whether it has.
+  bool input_taken(int ms = 5000);
 
   VtScreen& screen() { return screen_; }
   void resize(int cols, int rows);

@@ -1,0 +1,55 @@
+// The real program in a pseudo-terminal: how it is started, what its screens
+// show, and how the terminal must look once it has ended.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../platform/tempdir.hpp"
+#include "pty.hpp"
+
+namespace ratolin::test {
+
+// Waits are generous: the suite runs in parallel, and under the sanitizers.
+constexpr int kPatience = 15000;
+
+// The main menu as it first shows: its status line.
+inline constexpr const char* kMainMenu = "Výpočet ozubení dle Vámi zvolené varianty vstupních dat";
+inline constexpr const char* kStartUp = "Ratolin v. 1.16f - program pro vypocet ozubeni";
+
+// The program's command line: the built binary, or another, and the arguments;
+// by default the quickest start, without palette fades and key waits.
+std::vector<std::string> ratolin(std::vector<std::string> args = {"-novga", "-nowaits"},
+                                 const std::string& binary = RATOLIN_BINARY);
+
+// A directory of the test's own with a copy of the program and the data files
+// named; with PATH cleared the program finds nothing else.
+class ProgramCopy {
+ public:
+  explicit ProgramCopy(const std::vector<std::string>& data_files);
+  std::string binary() const { return dir_ / "ratolin"; }
+  std::string dir() const { return dir_.path().string(); }
+
+ private:
+  testing::TempDir dir_;
+};
+
+// A command run to its end without a terminal, standard input empty.
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+            bool own_session = false);
+
+bool exited_with(std::optional<int> status, int code);
+bool killed_by(std::optional<int> status, int sig);
+
+// The terminal as a shell expects it back: cooked, signals on, cursor shown, plain pen.
+void expect_restored(PtyProgram& p, const std::string& how);
+
+// Cells x1 to x2 of row y as UTF-8, blanks kept.
+std::string cells(const VtScreen& screen, int y, int x1, int x2);
+
+}  // namespace ratolin::test
