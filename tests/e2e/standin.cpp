@@ -1,6 +1,7 @@
-// A small program on the terminal backend, standing in for the product in
-// the terminal tests: it draws a screen, shows every key it reads on row 24
-// and acts on a few of them.
+// A small program on the terminal backend, standing in for the product where
+// the product cannot show a thing: keys it has no use for, a bright
+// background, the length of its tones, exit() with the terminal still open.
+// It draws a screen, shows every key it reads on row 24 and acts on a few.
 #include <csignal>
 #include <cstdlib>
 
@@ -38,9 +39,6 @@ void draw() {
   textattr(0xC0);  // bit 7 with blinking off: a bright red background
   gotoxy(70, 10);
   cputs("JAS");
-  textattr(0x17);
-  gotoxy(1, 24);
-  cprintf("vga=%d", vga_capable() ? 1 : 0);
 }
 
 void sound(const Tone* tones, int count) {
@@ -52,7 +50,8 @@ void sound(const Tone* tones, int count) {
 
 }  // namespace
 
-int run() {
+int main() {
+  set_backend_factory(terminal_or_exit);
   textmode(C80);
   draw();
   for (;;) {
@@ -69,12 +68,6 @@ int run() {
     static constexpr Tone click[] = {{1000, 10}}, error[] = {{300, 200}},
                           warning[] = {{500, 200}, {0, 50}, {500, 200}};
     switch (scan >= 0 ? 0 : key) {
-      case 'q':
-        gotoxy(1, 22);
-        return 0;
-      case 'e':
-        gotoxy(1, 22);
-        return 3;
       case 'x':
         gotoxy(1, 22);
         std::exit(3);
@@ -87,30 +80,11 @@ int run() {
       case 'w':
         sound(warning, 3);
         break;
-      case 'f': {  // the palette faded out to black
-        std::uint8_t black[64 * 3] = {};
-        write_dac(0, 64, black);
-        wait_frame();
-        break;
-      }
       case 'h':
         setcursortype(NOCURSOR);
-        break;
-      case 's':
-        setcursortype(SOLIDCURSOR);
-        break;
-      case 'o':
-        dosprintf("výstup ok\n"_cp);
         break;
       default:
         break;
     }
   }
-}
-
-int main() {
-  set_backend_factory(terminal_or_exit);
-  int code = run();
-  close_backend();
-  return code;
 }

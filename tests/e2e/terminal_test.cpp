@@ -1,149 +1,163 @@
-// The terminal backend in a real pseudo-terminal, through the stand-in program.
+// The terminal backend in a real pseudo-terminal, under the product itself.
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
-#include "pty.hpp"
+#include "platform/colours.hpp"
+#include "ratolin.hpp"
 
 namespace ratolin::test {
 namespace {
 
-const char* const kTitle = "Ratolin - zkouška terminálu";
-
-struct Started {
-  explicit Started(PtyOptions options = {}) : p({RATOLIN_STANDIN}, std::move(options)) {
-    EXPECT_TRUE(p.wait_text(kTitle)) << p.screen().dump();
-  }
-  PtyProgram p;
-};
-
-bool exited_with(std::optional<int> status, int code) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-// The terminal as a shell expects it back.
-void expect_restored(PtyProgram& p, const char* how) {
-  EXPECT_FALSE(p.raw()) << how;
-  EXPECT_TRUE(p.modes().c_lflag & ISIG) << how;
-  EXPECT_TRUE(p.screen().cursor_visible()) << how;
-  EXPECT_TRUE(p.screen().pen_default()) << how;
-}
-
 TEST(Terminal, DrawsAtTopLeftAfterPushingTheShellsLinesUp) {
   PtyOptions o;
   o.before = "$ echo one\r\none\r\n$ ratolin\r\n";
-  Started s(o);
-  VtScreen& screen = s.p.screen();
-  EXPECT_EQ(screen.text(1).substr(1, 29), kTitle);
+  PtyProgram p(ratolin(), o);
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  VtScreen& screen = p.screen();
   EXPECT_EQ(screen.scrollback(), (std::vector<std::string>{"$ echo one", "one", "$ ratolin"}));
-  EXPECT_TRUE(screen.contains("║ Výpočet ozubeného kola   ║")) << screen.dump();
-  VtCell title = screen.cell(2, 1);
-  EXPECT_EQ(title.fg, (VtRgb{255, 255, 85}));
-  EXPECT_EQ(title.bg, (VtRgb{0, 0, 170}));
-  VtCell bright = screen.cell(70, 10);  // bit 7 as a bright background
-  EXPECT_EQ(bright.bg, (VtRgb{255, 85, 85}));
-  EXPECT_FALSE(bright.blink);
-  EXPECT_TRUE(s.p.raw());
+  EXPECT_EQ(cells(screen, 1, 1, 3), "╔══");
+  EXPECT_EQ(screen.cell(80, 25).ch, U'╝');
+  EXPECT_EQ(screen.cell(1, 1).fg, (VtRgb{0, 170, 170})) << "the frame in cyan";
+  EXPECT_TRUE(screen.text(24).starts_with("║ " + std::string(kMainMenu))) << screen.text(24);
+  EXPECT_TRUE(p.raw());
+  EXPECT_FALSE(screen.cursor_visible());
 }
 
-TEST(Terminal, KeysArriveAsDosCodes) {
-  Started s;
-  struct Case {
-    const char* bytes;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"a", "key=97."},          {"\x1b[A", "key=0,72."}, {"\x1bOP", "key=0,59."}, {"\x1b" "1", "key=0,59."},
-      {"\x1b" "0", "key=0,68."}, {"\x1b[Z", "key=0,15."}, {"č", "key=159."},    {"\r", "key=13."},
-      {"\x7f", "key=8."},        {"\x1b", "key=27."},      {"\x1b[24~", "key=0,134."},
-  };
-  for (const Case& c : cases) {
-    s.p.send("z");  // a known state between keys
-    ASSERT_TRUE(s.p.wait_text("key=122."));
-    s.p.send(c.bytes);
-    EXPECT_TRUE(s.p.wait_text(c.shown, 2000)) << c.shown << "\n" << s.p.screen().dump();
+// Each key is sent from a screen's resting state, must show its effect there,
+// and its way back must restore the resting state before the next key.
+struct KeyCase {
+  const char* name;
+  const char* bytes;
+  const char* shows;
+  const char* back;
+};
+
+void expect_keys_reach(PtyProgram& p, const char* rest, const std::vector<KeyCase>& cases) {
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(p.screen().contains(c.shows)) << p.screen().dump();
+    p.send(c.bytes);
+    EXPECT_TRUE(p.wait_text(c.shows, kPatience)) << p.screen().dump();
+    p.send(c.back);
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().contains(rest) && !p.screen().contains(c.shows); }, kPatience))
+        << p.screen().dump();
   }
+}
+
+TEST(Terminal, KeysReachTheScreens) {
+  PtyProgram p(ratolin());
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  const char* const help = "RATOLIN 1.16f - NÁPOVĚDA";
+  const char* const series = "Nestandardní modul";
+  expect_keys_reach(p, kMainMenu,
+                    {
+                        {"Up", "\x1b[A", "Základní informace o programu", "\x1b[B"},
+                        {"Up in application mode", "\x1bOA", "Základní informace o programu", "\x1bOB"},
+                        {"Down", "\x1b[B", "Ukončení programu a návrat do Dosu", "\x1b[A"},
+                        {"F1", "\x1bOP", help, "\x1b"},
+                        {"F1 of VT220", "\x1b[11~", help, "\x1b"},
+                        {"Alt+1 for F1", "\x1b" "1", help, "\x1b"},
+                        {"Enter as CR", "\r", series, "\x1b"},
+                        {"Enter as LF", "\n", series, "\x1b"},
+                    });
+
+  p.send("\r\r\r");  // series A, the variant "z, m": the module is edited
+  const char* const module = "Modul ozubení [mm]";
+  ASSERT_TRUE(p.wait_text(module, kPatience)) << p.screen().dump();
+  const char* const buttons = "Uložení vypočítaných hodnot do souboru";
+  const char* const teeth = "Počet zubů [1]";
+  expect_keys_reach(p, module,
+                    {
+                        {"a character", "+", "1.25", "-"},
+                        {"Tab, then Shift+Tab", "\t", teeth, "\x1b[Z"},
+                        {"Shift+Tab, then Tab", "\x1b[Z", teeth, "\t"},
+                        {"Right, then Left", "\x1b[C", teeth, "\x1b[D"},
+                        {"F10", "\x1b[21~", buttons, "\x1b"},
+                        {"Alt+0 for F10", "\x1b" "0", buttons, "\x1b"},
+                        {"Backspace as DEL and as BS", "\x1b[21~\rab\x7f\x08" "c", "souboru: c ", "\x1b"},
+                    });
 }
 
 TEST(Terminal, EveryWayOutRestoresTheTerminal) {
   struct Case {
     const char* name;
+    std::vector<std::string> argv;
+    std::vector<std::string> env;
+    const char* ready;  // on the screen when the program runs
     const char* keys;
-    int sig;
+    int sig;   // sent once ready
     int code;  // exit code, or -1: killed by sig
+    const char* last;  // what the last screen shows
   };
   const Case cases[] = {
-      {"normal end", "q", 0, 0},
-      {"exit code 3 from main", "e", 0, 3},
-      {"exit() elsewhere", "x", 0, 3},
-      {"Ctrl+C", "\x03", 0, 128 + SIGINT},
-      {"Ctrl+\\", "\x1c", 0, 128 + SIGQUIT},
-      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
-      {"SIGSEGV", "", SIGSEGV, -1},
+      {"Esc in the main menu", ratolin(), {}, kMainMenu, "\x1b", 0, 0, "Ratolin v. 1.16f - konec"},
+      {"a failed start", ratolin({}), {"TERM=xterm", "COLORTERM"}, kStartUp, "", 0, 3, "Chyba pri detekci VGA karty"},
+      {"Ctrl+C", ratolin(), {}, kMainMenu, "\x03", 0, 128 + SIGINT, kMainMenu},
+      {"Ctrl+\\", ratolin(), {}, kMainMenu, "\x1c", 0, 128 + SIGQUIT, kMainMenu},
+      {"SIGTERM", ratolin(), {}, kMainMenu, "", SIGTERM, 128 + SIGTERM, kMainMenu},
+      {"SIGSEGV", ratolin(), {}, kMainMenu, "", SIGSEGV, -1, kMainMenu},
+      // The product always leaves through its own closing; exit() from
+      // anywhere else only the stand-in can show.
+      {"exit() with the terminal open", {RATOLIN_STANDIN}, {}, "Výpočet ozubeného kola", "hx", 0, 3,
+       "Výpočet ozubeného kola"},
   };
   for (const Case& c : cases) {
-    Started s;
-    s.p.send("h");  // the cursor hidden: it must come back
-    ASSERT_TRUE(s.p.wait_text("key=104."));
-    s.p.send(c.keys);
-    if (c.sig != 0) s.p.signal(c.sig);
-    std::optional<int> status = s.p.wait_exit();
-    ASSERT_TRUE(status) << c.name;
+    SCOPED_TRACE(c.name);
+    PtyOptions o;
+    o.env = c.env;
+    PtyProgram p(c.argv, o);
+    ASSERT_TRUE(p.wait_text(c.ready, kPatience)) << p.screen().dump();
+    p.send(c.keys);
+    if (c.sig != 0) p.signal(c.sig);
+    std::optional<int> status = p.wait_exit(kPatience);
+    ASSERT_TRUE(status);
     if (c.code >= 0) {
-      EXPECT_TRUE(exited_with(status, c.code)) << c.name << ": status " << *status;
+      EXPECT_TRUE(exited_with(status, c.code)) << "status " << *status;
     } else {
-      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.sig) << c.name << ": status " << *status;
+      EXPECT_TRUE(killed_by(status, c.sig)) << "status " << *status;
     }
-    expect_restored(s.p, c.name);
-    EXPECT_TRUE(s.p.screen().contains("Výpočet ozubeného kola")) << c.name << ": the last screen stays";
+    expect_restored(p, c.name);
+    EXPECT_TRUE(p.screen().contains(c.last)) << "the last screen stays\n" << p.screen().dump();
   }
-}
-
-TEST(Terminal, NormalEndLeavesTheCursorWhereTheConsoleHasIt) {
-  Started s;
-  s.p.send("q");
-  ASSERT_TRUE(exited_with(s.p.wait_exit(), 0));
-  EXPECT_EQ(s.p.screen().cursor_x(), 1);
-  EXPECT_EQ(s.p.screen().cursor_y(), 22);
-  EXPECT_EQ(s.p.screen().text(1).substr(1, 29), kTitle);
 }
 
 TEST(Terminal, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   PtyOptions o;
   o.job_control = true;
-  Started s(o);
-  s.p.send("\x1a");
-  ASSERT_TRUE(s.p.wait_for([&] { return s.p.stopped(); })) << "Ctrl+Z stops the program";
-  s.p.pump(50);
-  expect_restored(s.p, "stopped");
-  s.p.screen().feed("[1]+  Stopped   ratolin\r\n$ fg\r\n");  // the shell meanwhile
-  s.p.signal(SIGCONT);
-  ASSERT_TRUE(s.p.wait_for([&] { return s.p.raw() && s.p.screen().text(1).find(kTitle) != std::string::npos; }))
-      << s.p.screen().dump();
-  EXPECT_FALSE(s.p.screen().contains("$ fg")) << "repainted over the shell's lines";
-  s.p.send("a");
-  EXPECT_TRUE(s.p.wait_text("key=97."));
-  s.p.send("q");
-  EXPECT_TRUE(exited_with(s.p.wait_exit(), 0));
+  PtyProgram p(ratolin(), o);
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.send("\x1a");
+  ASSERT_TRUE(p.wait_for([&] { return p.stopped(); }, kPatience)) << "Ctrl+Z stops the program";
+  ASSERT_TRUE(p.wait_for([&] { return !p.raw() && p.screen().cursor_visible(); }, kPatience));
+  expect_restored(p, "stopped");
+  p.screen().feed("[1]+  Stopped   ratolin\r\n$ fg\r\n");  // the shell meanwhile
+  p.signal(SIGCONT);
+  ASSERT_TRUE(p.wait_for([&] { return p.raw() && !p.screen().contains("$ fg") && p.screen().contains(kMainMenu); },
+                         kPatience))
+      << "repainted over the shell's lines\n" << p.screen().dump();
+  p.send("\x1b[B");
+  EXPECT_TRUE(p.wait_text("Ukončení programu a návrat do Dosu", kPatience)) << p.screen().dump();
+  p.send("\x1b");
+  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
 }
 
 TEST(Terminal, ClosingTheTerminalEndsTheProgramWithoutSpinning) {
   for (bool ignore_hangup : {false, true}) {
+    SCOPED_TRACE(ignore_hangup ? "hangup ignored: the read fails instead" : "hangup");
     PtyOptions o;
-    o.ignore_hangup = ignore_hangup;  // then the read fails instead
-    Started s(o);
+    o.ignore_hangup = ignore_hangup;
+    PtyProgram p(ratolin(), o);
+    ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
     auto start = std::chrono::steady_clock::now();
-    s.p.close_terminal();
-    std::optional<int> status = s.p.wait_exit(1500);
-    ASSERT_TRUE(status) << "still running 1.5 s after the terminal closed, hangup ignored: " << ignore_hangup;
+    p.close_terminal();
+    std::optional<int> status = p.wait_exit(1500);
+    ASSERT_TRUE(status) << "still running 1.5 s after the terminal closed";
     EXPECT_TRUE(exited_with(status, 128 + SIGHUP)) << *status;
-    double cpu = s.p.usage().ru_utime.tv_sec + s.p.usage().ru_utime.tv_usec / 1e6 + s.p.usage().ru_stime.tv_sec +
-                 s.p.usage().ru_stime.tv_usec / 1e6;
+    const rusage& u = p.usage();
+    double cpu = u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(cpu, 0.5 + wall / 2) << "CPU seconds";
   }
@@ -153,101 +167,132 @@ TEST(Terminal, SmallTerminalShowsANoticeUntilEnlarged) {
   PtyOptions o;
   o.cols = 70;
   o.rows = 20;
-  PtyProgram p({RATOLIN_STANDIN}, o);
-  ASSERT_TRUE(p.wait_text("(70×20)")) << p.screen().dump();
+  PtyProgram p(ratolin(), o);
+  ASSERT_TRUE(p.wait_text("(70×20)", kPatience)) << p.screen().dump();
   EXPECT_TRUE(p.screen().contains("80×25"));
-  p.send("\x1b[A");  // unseen keys do nothing
-  p.pump(100);
+  p.send("\x1b[B");  // unseen, so it must not act
+  ASSERT_TRUE(p.input_taken(kPatience));
   p.resize(80, 25);
-  ASSERT_TRUE(p.wait_text(kTitle)) << p.screen().dump();
-  EXPECT_FALSE(p.screen().contains("key=0,72"));
-  p.send("a");
-  EXPECT_TRUE(p.wait_text("key=97."));
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.send("\x1b[B");
+  EXPECT_TRUE(p.wait_text("Ukončení programu a návrat do Dosu", kPatience)) << p.screen().dump();
   p.resize(100, 40);
-  p.send("b");
-  ASSERT_TRUE(p.wait_text("key=98."));
-  EXPECT_EQ(p.screen().text(1).substr(1, 29), kTitle);
+  p.send("\x1b[A");
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  EXPECT_EQ(p.screen().cell(1, 1).ch, U'╔');
+  EXPECT_EQ(p.screen().cell(80, 25).ch, U'╝');
 }
 
-int sound_ms(PtyProgram& p) {
-  std::string row = p.screen().text(23);
-  return row.starts_with("zvuk ") ? std::stoi(row.substr(5)) : -1;
-}
+// What a terminal of each kind shows for a cell's foreground.
+enum class Kind { truecolour, xterm256, linux_console, ansi16 };
 
-TEST(Terminal, BeepsAsTerminalBellsTheClickSilent) {
-  struct Case {
-    char key;
-    int bells, ms;
-  };
-  Started s;
-  int bells = 0;
-  for (Case c : {Case{'c', 0, 10}, Case{'b', 1, 200}, Case{'w', 1, 450}}) {
-    s.p.send("z");
-    ASSERT_TRUE(s.p.wait_text("key=122."));
-    s.p.send(std::string(1, c.key));
-    ASSERT_TRUE(s.p.wait_for([&] { return sound_ms(s.p) >= 0; })) << c.key;
-    EXPECT_GE(sound_ms(s.p), c.ms) << "blocks for the whole tone " << c.key;
-    bells += c.bells;
-    EXPECT_EQ(s.p.screen().bells(), bells) << c.key;
-  }
-}
-
-TEST(Terminal, ColourModes) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> env;
-    bool vga;
-  };
-  const Case cases[] = {
-      {"24-bit", {}, true},
-      {"256 colours", {"COLORTERM"}, true},
-      {"the Linux console", {"TERM=linux", "COLORTERM"}, true},
-      {"16 colours", {"TERM=xterm", "COLORTERM"}, false},
-  };
-  for (const Case& c : cases) {
-    PtyOptions o;
-    o.env = c.env;
-    Started s(o);
-    EXPECT_TRUE(s.p.screen().contains(c.vga ? "vga=1" : "vga=0")) << c.name;
-    VtCell title = s.p.screen().cell(2, 1);
-    VtRgb fg = title.fg;
-    if (c.name == std::string("the Linux console")) fg = s.p.screen().linux_palette[title.fg_index + (title.bold ? 8 : 0)];
-    if (c.vga) {
-      EXPECT_TRUE(fg.r > 200 && fg.g > 200 && fg.b < 128) << c.name << ": yellow";
+VtRgb shown_fg(const VtScreen& screen, int x, int y, Kind kind) {
+  VtCell c = screen.cell(x, y);
+  int index = c.fg_index + (c.bold && c.fg_index >= 0 && c.fg_index < 8 ? 8 : 0);
+  switch (kind) {
+    case Kind::truecolour:
+      return c.fg;
+    case Kind::xterm256: {
+      if (index < 16) return {};
+      Rgb rgb = xterm256_rgb(index);
+      return {rgb.r, rgb.g, rgb.b};
     }
-    s.p.send("f");  // the palette to black
-    bool dark = s.p.wait_for([&] {
-      VtCell t = s.p.screen().cell(2, 1);
-      VtRgb now = t.fg;
-      if (c.name == std::string("the Linux console")) now = s.p.screen().linux_palette[t.fg_index + (t.bold ? 8 : 0)];
-      return now == VtRgb{0, 0, 0};
-    }, 1000);
-    EXPECT_EQ(dark, c.vga) << c.name << ": a fade shows where the colours are programmable";
-    s.p.send("q");
-    EXPECT_TRUE(exited_with(s.p.wait_exit(), 0)) << c.name;
-    expect_restored(s.p, c.name);
+    case Kind::linux_console:
+      return index >= 0 && index < 16 ? screen.linux_palette[index] : VtRgb{};
+    case Kind::ansi16:
+      return index >= 0 && index < 16 ? linux_default_palette()[index] : VtRgb{};
   }
+  return {};
 }
 
-TEST(Terminal, StandardOutputOnTheScreenOrRedirected) {
-  {
-    Started s;
-    s.p.send("o");
-    EXPECT_TRUE(s.p.wait_text("výstup ok")) << "teletype output on the screen";
-  }
-  std::string path = testing::TempDir() + "ratolin_stdout.txt";
+bool near(VtRgb a, VtRgb b) {
+  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+}
+
+struct ColourCase {
+  const char* name;
+  std::vector<std::string> env;
+  Kind kind;
+  std::vector<std::string> args;
+  bool fades;
+};
+
+class ColourModes : public ::testing::TestWithParam<ColourCase> {};
+
+// The frame comes up from black where the palette is programmable; the
+// closing banner fades in, in the colours saved at the start.
+TEST_P(ColourModes, ShowVgaColoursAndFadeWhereTheyCan) {
+  const ColourCase& c = GetParam();
   PtyOptions o;
-  o.stdout_path = path;
-  Started s(o);
-  s.p.send("o");
-  ASSERT_TRUE(s.p.wait_text("key=111."));
-  s.p.send("q");
-  ASSERT_TRUE(exited_with(s.p.wait_exit(), 0));
-  std::ifstream f(path);
-  std::stringstream text;
-  text << f.rdbuf();
-  EXPECT_EQ(text.str(), "výstup ok\n");
-  EXPECT_FALSE(s.p.screen().contains("výstup"));
+  o.env = c.env;
+  PtyProgram p(ratolin(c.args), o);
+  const VtRgb cyan{0, 170, 170}, grey{170, 170, 170};
+  std::optional<VtRgb> first;
+  ASSERT_TRUE(p.wait_for([&] {
+    if (!first && p.screen().cell(1, 1).ch == U'╔') first = shown_fg(p.screen(), 1, 1, c.kind);
+    return first && near(shown_fg(p.screen(), 1, 1, c.kind), cyan) && p.screen().contains(kMainMenu);
+  }, kPatience)) << p.screen().dump();
+  EXPECT_EQ(!near(*first, cyan), c.fades) << "first " << int(first->r) << "," << int(first->g) << "," << int(first->b);
+
+  p.send("\x1b");
+  first.reset();
+  ASSERT_TRUE(p.wait_for([&] {
+    if (!first && p.screen().contains("Ratolin v. 1.16f - konec")) first = shown_fg(p.screen(), 1, 2, c.kind);
+    return first.has_value();
+  }, kPatience)) << p.screen().dump();
+  ASSERT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+  EXPECT_EQ(!near(*first, grey), c.fades) << "the banner fades in";
+  EXPECT_TRUE(near(shown_fg(p.screen(), 1, 2, c.kind), grey));
+  EXPECT_EQ(p.screen().linux_palette, linux_default_palette()) << "the console's palette reset";
+  expect_restored(p, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, ColourModes,
+    ::testing::Values(ColourCase{"truecolour", {}, Kind::truecolour, {}, true},
+                      ColourCase{"xterm256", {"COLORTERM"}, Kind::xterm256, {}, true},
+                      ColourCase{"linux_console", {"TERM=linux", "COLORTERM"}, Kind::linux_console, {}, true},
+                      ColourCase{"ansi16", {"TERM=xterm", "COLORTERM"}, Kind::ansi16, {"-novga", "-nowaits"}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Terminal, RedirectedStandardOutputTakesTheLogAndTheBanner) {
+  testing::TempDir dir;
+  PtyOptions o;
+  o.stdout_path = dir / "stdout.txt";
+  PtyProgram p(ratolin(), o);
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.send("\x1b");
+  ASSERT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+  std::string out = testing::read_bytes(o.stdout_path);
+  EXPECT_TRUE(out.starts_with("\n" + std::string(kStartUp) + "\n* Inicializace:\n")) << out;
+  EXPECT_TRUE(out.ends_with("* Inicializace: ok\n\nRatolin v. 1.16f - konec\n")) << out;
+  EXPECT_FALSE(p.screen().contains("Inicializace")) << p.screen().dump();
+  EXPECT_FALSE(p.screen().contains("konec")) << p.screen().dump();
+}
+
+TEST(Terminal, ErrorTonesRingTheBellTheClickIsSilent) {
+  PtyProgram p(ratolin());
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  struct Step {
+    const char* keys;
+    const char* shows;
+    int bells;
+  };
+  const Step steps[] = {
+      {"\r", "Nestandardní modul", 0},                  // each confirmed choice clicks
+      {"\r", "Df, z", 0},
+      {"\r", "Modul ozubení [mm]", 0},
+      {"\x1b[21~\r", "Zadej jméno souboru:", 0},
+      {"\x7f", "Zadej jméno souboru:", 1},              // Backspace on an empty name: the error tone
+      {"\x1b", "Modul ozubení [mm]", 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.keys);
+    p.send(s.keys);
+    ASSERT_TRUE(p.wait_text(s.shows, kPatience)) << p.screen().dump();
+    ASSERT_TRUE(p.input_taken(kPatience));
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == s.bells; }, kPatience)) << p.screen().bells();
+  }
 }
 
 }  // namespace
