@@ -3,6 +3,7 @@
 // fails.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <regex>
 
 #include "ratolin.hpp"

@@ -2,7 +2,6 @@
 // the product cannot show a thing: keys it has no use for, a bright
 // background, the length of its tones, exit() with the terminal still open.
 // It draws a screen, shows every key it reads on row 24 and acts on a few.
-#include <csignal>
 #include <cstdlib>
 
 #include "platform/backend.hpp"
