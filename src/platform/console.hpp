@@ -90,6 +90,24 @@ void setcursortype(int shape);
 // One key: its character code, or 0 and then the scan code on the next call.
 int getch();
 
+// Takes the console's text info on construction and puts the window, cursor
+// and attribute back on destruction.
+// What every routine that draws for itself restores before it returns.
+class savedtext {
+ public:
+  savedtext() { gettextinfo(&info_); }
+  ~savedtext() {
+    window(info_.winleft, info_.wintop, info_.winright, info_.winbottom);
+    gotoxy(info_.curx, info_.cury);
+    textattr(info_.attribute);
+  }
+  savedtext(const savedtext&) = delete;
+  savedtext& operator=(const savedtext&) = delete;
+
+ private:
+  text_info info_;
+};
+
 // --- DOS standard output --------------------------------------------------
 // While standard output is the terminal that shows the console, its bytes are
 // teletype output into the console: at the cursor, unconfined by the window,

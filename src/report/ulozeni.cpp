@@ -112,52 +112,52 @@ void drawjmeno(const char* text, int width, int left, int right, int row) {
 }
 
 std::int16_t editjmeno(char* text, int left, int right, int row, std::int16_t limit, void (*help)()) {
-  text_info ulozene;
-  gettextinfo(&ulozene);
-  window(left, row, right, row);
-  setcursortype(NORMALCURSOR);
-  textattr(kJmenoAttr);
-  drawjmeno(text, right - left, left, right, row);
-  int delka = static_cast<int>(std::strlen(text));
   std::int16_t vysledek = 0;
-  for (bool hotovo = false; !hotovo;) {
-    int c = getch();
-    if (c == 0) {
-      if (getch() == SCAN_F1 && help != nullptr) {
-        setcursortype(NOCURSOR);
-        help();
-        setcursortype(NORMALCURSOR);
+  {
+    savedtext ulozene;  // given back on Esc too
+    window(left, row, right, row);
+    setcursortype(NORMALCURSOR);
+    textattr(kJmenoAttr);
+    drawjmeno(text, right - left, left, right, row);
+    int delka = static_cast<int>(std::strlen(text));
+    for (bool hotovo = false; !hotovo;) {
+      int c = getch();
+      if (c == 0) {
+        if (getch() == SCAN_F1 && help != nullptr) {
+          setcursortype(NOCURSOR);
+          help();
+          setcursortype(NORMALCURSOR);
+        }
+        continue;
       }
-      continue;
-    }
-    if (c == KEY_ENTER) {
-      if (delka == 0) beepklik();
-      else hotovo = true;
-    } else if (c == KEY_ESC) {
-      setchyba("Přerušeno uživatelem!"_cp);
-      vysledek = -1;
-      hotovo = true;
-    } else if (c == KEY_BACKSPACE) {
-      if (delka == 0) {
-        beepchyba();
-      } else {
-        text[--delka] = '\0';
-        drawjmeno(text, right - left, left, right, row);
-      }
-    } else if (povoleny(c)) {
-      if (delka >= limit - 1) {
-        beepchyba();
-      } else {
-        text[delka++] = c == '\\' ? '/' : static_cast<char>(c);
-        text[delka] = '\0';
-        drawjmeno(text, right - left, left, right, row);
+      if (c == KEY_ENTER) {
+        if (delka == 0)
+          beepklik();
+        else
+          hotovo = true;
+      } else if (c == KEY_ESC) {
+        setchyba("Přerušeno uživatelem!"_cp);
+        vysledek = -1;
+        hotovo = true;
+      } else if (c == KEY_BACKSPACE) {
+        if (delka == 0) {
+          beepchyba();
+        } else {
+          text[--delka] = '\0';
+          drawjmeno(text, right - left, left, right, row);
+        }
+      } else if (povoleny(c)) {
+        if (delka >= limit - 1) {
+          beepchyba();
+        } else {
+          text[delka++] = c == '\\' ? '/' : static_cast<char>(c);
+          text[delka] = '\0';
+          drawjmeno(text, right - left, left, right, row);
+        }
       }
     }
   }
   // Esc too: the cursor is not left showing over the dialog.
-  window(ulozene.winleft, ulozene.wintop, ulozene.winright, ulozene.winbottom);
-  gotoxy(ulozene.curx, ulozene.cury);
-  textattr(ulozene.attribute);
   setcursortype(NOCURSOR);
   return vysledek;
 }

@@ -59,21 +59,13 @@ const char* text(const char* czech_text, const char* ascii_text) { return cestin
 // The state the dialog changes, saved before and put back after.
 class Row25 {
  public:
-  Row25() {
-    gettextinfo(&ti_);
-    gettext(1, kScreenHeight, kScreenWidth, kScreenHeight, cells_.data());
-  }
-  ~Row25() {
-    window(ti_.winleft, ti_.wintop, ti_.winright, ti_.winbottom);
-    textattr(ti_.attribute);
-    gotoxy(ti_.curx, ti_.cury);
-    puttext(1, kScreenHeight, kScreenWidth, kScreenHeight, cells_.data());
-  }
+  Row25() { gettext(1, kScreenHeight, kScreenWidth, kScreenHeight, cells_.data()); }
+  ~Row25() { puttext(1, kScreenHeight, kScreenWidth, kScreenHeight, cells_.data()); }
   Row25(const Row25&) = delete;
   Row25& operator=(const Row25&) = delete;
 
  private:
-  text_info ti_{};
+  savedtext state_;
   std::array<std::uint8_t, kScreenWidth * 2> cells_{};
 };
 

@@ -10,23 +10,6 @@
 
 namespace ratolin {
 
-// Takes the console's text info on construction and puts the window, cursor
-// and attribute back on destruction.
-class savedtext {
- public:
-  savedtext() { gettextinfo(&info_); }
-  ~savedtext() {
-    window(info_.winleft, info_.wintop, info_.winright, info_.winbottom);
-    gotoxy(info_.curx, info_.cury);
-    textattr(info_.attribute);
-  }
-  savedtext(const savedtext&) = delete;
-  savedtext& operator=(const savedtext&) = delete;
-
- private:
-  text_info info_;
-};
-
 // Makes the field's columns x .. x + columns - 1 of row y the text window;
 // false ("Špatně vygenerované okno") when the console did not take exactly that.
 inline bool fieldwindow(const policko* f, int columns) {

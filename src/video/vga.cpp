@@ -86,18 +86,16 @@ void fadein(std::uint16_t pause_ms) {
 }
 
 void resetfont() {
-  text_info ti{};
-  gettextinfo(&ti);
-  std::array<std::uint8_t, kScreenWidth * kScreenHeight * 2> cells{};
-  gettext(1, 1, kScreenWidth, kScreenHeight, cells.data());
+  {
+    savedtext kept;
+    std::array<std::uint8_t, kScreenWidth * kScreenHeight * 2> cells{};
+    gettext(1, 1, kScreenWidth, kScreenHeight, cells.data());
 
-  set_video_mode3();  // the standard font again; clears the screen
-  textmode(C80);      // the console's own state to match
+    set_video_mode3();  // the standard font again; clears the screen
+    textmode(C80);      // the console's own state to match
 
-  puttext(1, 1, kScreenWidth, kScreenHeight, cells.data());
-  window(ti.winleft, ti.wintop, ti.winright, ti.winbottom);
-  gotoxy(ti.curx, ti.cury);
-  textattr(ti.attribute);
+    puttext(1, 1, kScreenWidth, kScreenHeight, cells.data());
+  }
   cestina = 0;
 }
 
