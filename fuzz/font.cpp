@@ -1,7 +1,7 @@
 // The font loader. Input: the file.
 #include <cstdint>
 
-#include "platform/console.hpp"
+#include "platform/console/console.hpp"
 #include "scratch_file.hpp"
 #include "video/font.hpp"
 #include "video/vga.hpp"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/console.hpp"
+#include "platform/console/console.hpp"
 #include "scratch_file.hpp"
 #include "video/image.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/backend.hpp"
-#include "platform/keydecoder.hpp"
+#include "platform/console/backend.hpp"
+#include "platform/terminal/keydecoder.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/console.hpp"
-#include "platform/headless.hpp"
-#include "platform/keys.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/keys.hpp"
 #include "scratch_file.hpp"
 #include "video/textfile.hpp"
 #include "video/viewer.hpp"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "calc/context.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 
 namespace ratolin {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "calc/formulas.hpp"
-#include "platform/cp852.hpp"
+#include "platform/console/cp852.hpp"
 
 namespace ratolin {
 

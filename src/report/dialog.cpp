@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "platform/console.hpp"
+#include "platform/console/console.hpp"
 
 namespace ratolin {
 

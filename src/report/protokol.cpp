@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "calc/gearform.hpp"
-#include "platform/clock.hpp"
+#include "platform/console/clock.hpp"
 
 namespace ratolin {
 

@@ -2,7 +2,7 @@
 // and computed values and its lit indicators, written for a file or a printer.
 #pragma once
 
-#include "platform/stream.hpp"
+#include "platform/dos/stream.hpp"
 
 namespace ratolin {
 

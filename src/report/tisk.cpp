@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
-#include "platform/printer.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
+#include "platform/dos/printer.hpp"
 #include "report/dialog.hpp"
 #include "report/protokol.hpp"
 #include "ui/dispatch.hpp"

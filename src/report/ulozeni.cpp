@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/dos.hpp"
-#include "platform/filestream.hpp"
-#include "platform/flags.hpp"
-#include "platform/keys.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/dos/filestream.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/messages.hpp"
 #include "report/dialog.hpp"
 #include "ui/dispatch.hpp"
 #include "report/protokol.hpp"

@@ -1,9 +1,9 @@
 #include "screens/moduly.hpp"
 
 #include "calc/context.hpp"
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "screens/obrazovka.hpp"
 #include "screens/rady.hpp"
 #include "screens/tlacitka.hpp"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/keys.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/messages.hpp"
 #include "screens/tlacitka.hpp"
 #include "ui/dispatch.hpp"
 #include "video/image.hpp"

@@ -1,9 +1,9 @@
 #include "screens/tlacitka.hpp"
 
 #include "calc/gearform.hpp"
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "report/tisk.hpp"
 #include "report/ulozeni.hpp"
 #include "screens/obrazovka.hpp"

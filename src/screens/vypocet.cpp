@@ -4,9 +4,9 @@
 
 #include "calc/gearform.hpp"
 #include "calc/recalc.hpp"
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "screens/obrazovka.hpp"
 #include "screens/tlacitka.hpp"
 #include "ui/dispatch.hpp"

@@ -4,9 +4,9 @@
 
 #include "calc/context.hpp"
 #include "calc/gearform.hpp"
-#include "platform/console.hpp"
-#include "platform/flags.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "shell/ratolin.hpp"
 #include "video/font.hpp"

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/flags.hpp"
-#include "platform/keys.hpp"
-#include "platform/krit.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/krit.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "video/font.hpp"
 

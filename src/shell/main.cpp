@@ -1,8 +1,8 @@
 #include <cstdlib>
 
-#include "platform/backend.hpp"
-#include "platform/dos.hpp"
-#include "platform/terminal.hpp"
+#include "platform/console/backend.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "shell/ratolin.hpp"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "shell/mainmenu.hpp"
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "screens/moduly.hpp"
 #include "screens/obrazovka.hpp"
 #include "screens/tlacitka.hpp"

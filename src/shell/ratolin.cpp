@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/console.hpp"
-#include "platform/flags.hpp"
+#include "platform/console/console.hpp"
+#include "platform/dos/flags.hpp"
 #include "shell/inicializace.hpp"
 #include "shell/krit.hpp"
 #include "shell/mainmenu.hpp"

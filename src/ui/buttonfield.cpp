@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/fieldwin.hpp"
 #include "ui/sline.hpp"

@@ -1,9 +1,9 @@
 #include "ui/dispatch.hpp"
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/keys.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/buttonfield.hpp"
 #include "ui/listfield.hpp"
 #include "ui/numfield.hpp"

@@ -3,9 +3,9 @@
 // the position checks every kind makes (each kind with its own texts).
 #pragma once
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/policko.hpp"
 
 namespace ratolin {

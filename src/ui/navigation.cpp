@@ -1,7 +1,7 @@
 #include "ui/navigation.hpp"
 
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 
 namespace ratolin {

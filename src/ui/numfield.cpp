@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/keys.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/fieldwin.hpp"
 #include "ui/sline.hpp"

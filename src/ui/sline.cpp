@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 
 namespace ratolin {
 

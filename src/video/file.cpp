@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "platform/dos.hpp"
-#include "platform/messages.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/search.hpp"
 
 namespace ratolin {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <new>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/file.hpp"
 
 namespace ratolin {

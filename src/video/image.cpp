@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/file.hpp"
 #include "video/vga.hpp"
 

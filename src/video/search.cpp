@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 
-#include "platform/cp852.hpp"
-#include "platform/dos.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/dos.hpp"
+#include "platform/dos/messages.hpp"
 
 namespace ratolin {
 

@@ -6,7 +6,7 @@
 // the 80-byte path buffer is skipped.
 #pragma once
 
-#include "platform/dos.hpp"
+#include "platform/dos/dos.hpp"
 
 namespace ratolin {
 

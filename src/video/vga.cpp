@@ -1,9 +1,9 @@
 #include "video/vga.hpp"
 
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/flags.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/font.hpp"
 
 namespace ratolin {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/console.hpp"
-#include "platform/keys.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/keys.hpp"
 #include "video/textfile.hpp"
 
 namespace ratolin {

@@ -8,8 +8,8 @@
 #include "calc/formulas.hpp"
 #include "calc/gear_setup.hpp"
 #include "calc/gearform.hpp"
-#include "platform/cp852.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/messages.hpp"
 
 namespace ratolin {
 namespace {

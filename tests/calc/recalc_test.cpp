@@ -6,7 +6,7 @@
 #include "calc/gear_setup.hpp"
 #include "calc/gearform.hpp"
 #include "calc/recalc.hpp"
-#include "platform/headless.hpp"
+#include "platform/console/headless.hpp"
 
 namespace ratolin {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/tempdir.hpp"
+#include "support/tempdir.hpp"
 #include "pty.hpp"
 
 namespace ratolin::test {

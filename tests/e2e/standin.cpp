@@ -4,11 +4,11 @@
 // It draws a screen, shows every key it reads on row 24 and acts on a few.
 #include <cstdlib>
 
-#include "platform/backend.hpp"
-#include "platform/console.hpp"
-#include "platform/keys.hpp"
-#include "platform/terminal.hpp"
-#include "platform/timing.hpp"
+#include "platform/console/backend.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/terminal/terminal.hpp"
+#include "platform/console/timing.hpp"
 
 using namespace ratolin;
 

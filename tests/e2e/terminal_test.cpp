@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/colours.hpp"
+#include "platform/terminal/colours.hpp"
 #include "ratolin.hpp"
 
 namespace ratolin::test {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "calc/gearform.hpp"
-#include "platform/clock.hpp"
-#include "platform/console.hpp"
-#include "platform/headless.hpp"
-#include "platform/stream.hpp"
-#include "platform/tempdir.hpp"
+#include "platform/console/clock.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/dos/stream.hpp"
+#include "support/tempdir.hpp"
 #include "report/protokol.hpp"
 
 namespace ratolin::testing {

@@ -10,8 +10,8 @@
 #include "calc/context.hpp"
 #include "calc/gear_setup.hpp"
 #include "calc/gearform.hpp"
-#include "platform/clock.hpp"
-#include "platform/stream.hpp"
+#include "platform/console/clock.hpp"
+#include "platform/dos/stream.hpp"
 #include "report/protokol.hpp"
 
 namespace ratolin {

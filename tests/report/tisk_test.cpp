@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp852.hpp"
-#include "platform/keys.hpp"
-#include "platform/krit.hpp"
-#include "platform/messages.hpp"
-#include "platform/printer.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/krit.hpp"
+#include "platform/dos/messages.hpp"
+#include "platform/dos/printer.hpp"
 #include "report/fixture.hpp"
 #include "support/private_cups.hpp"
 

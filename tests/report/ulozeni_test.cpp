@@ -13,10 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/cp852.hpp"
-#include "platform/flags.hpp"
-#include "platform/keys.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/messages.hpp"
 #include "report/fixture.hpp"
 #include "support/private_mount.hpp"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.hpp"
-#include "platform/flags.hpp"
-#include "platform/headless.hpp"
-#include "platform/keys.hpp"
-#include "platform/krit.hpp"
+#include "platform/console/console.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/krit.hpp"
 #include "video/font.hpp"
 
 namespace ratolin {

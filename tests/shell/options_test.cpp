@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/flags.hpp"
-#include "platform/headless.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/console/headless.hpp"
 #include "shell/ratolin.hpp"
 
 extern char** environ;

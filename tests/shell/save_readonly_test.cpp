@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
-#include "platform/cp852.hpp"
-#include "platform/flags.hpp"
-#include "platform/keys.hpp"
-#include "platform/krit.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/krit.hpp"
 #include "report/fixture.hpp"
 #include "report/ulozeni.hpp"
 #include "shell/krit.hpp"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../platform/tempdir.hpp"
-#include "platform/console.hpp"
-#include "platform/cp852.hpp"
-#include "platform/headless.hpp"
-#include "platform/keys.hpp"
+#include "support/tempdir.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/keys.hpp"
 #include "shell/ratolin.hpp"
 #include "video/font.hpp"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/tempdir.hpp"
+#include "support/tempdir.hpp"
 
 namespace ratolin::testing {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.hpp"
-#include "platform/cp852.hpp"
-#include "platform/headless.hpp"
-#include "platform/keys.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/backend.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/listfield.hpp"
 #include "ui/sline.hpp"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp852.hpp"
-#include "platform/headless.hpp"
-#include "platform/keys.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/menu.hpp"
 #include "ui/sline.hpp"

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "platform/cp852.hpp"
-#include "platform/headless.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/navigation.hpp"
 #include "uitest.hpp"

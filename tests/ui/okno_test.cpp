@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp852.hpp"
-#include "platform/headless.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/okno.hpp"
 #include "uitest.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/cp852.hpp"
-#include "platform/headless.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/dos/messages.hpp"
 #include "ui/sline.hpp"
 #include "uitest.hpp"
 

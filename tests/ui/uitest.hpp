@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/console.hpp"
+#include "platform/console/console.hpp"
 #include "ui/policko.hpp"
 
 namespace ratolin::test {

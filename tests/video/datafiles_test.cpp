@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/console.hpp"
-#include "platform/headless.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/font.hpp"
 #include "video/image.hpp"
 #include "video/textfile.hpp"

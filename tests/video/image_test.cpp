@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/console.hpp"
-#include "platform/headless.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/scratch.hpp"
 #include "video/vga.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tempdir.hpp"
+#include "support/tempdir.hpp"
 
 namespace ratolin::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/messages.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/scratch.hpp"
 
 namespace ratolin {

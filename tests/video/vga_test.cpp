@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "platform/console.hpp"
-#include "platform/flags.hpp"
-#include "platform/headless.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/dos/flags.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/font.hpp"
 
 namespace ratolin {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.hpp"
-#include "platform/headless.hpp"
-#include "platform/keys.hpp"
-#include "platform/messages.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/dos/messages.hpp"
 #include "video/scratch.hpp"
 #include "video/textfile.hpp"
 #include "video/vga.hpp"

@@ -1,0 +1,346 @@
+#include "platform/console/console.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/console/backend.hpp"
+
+namespace ratolin {
+
+namespace {
+
+ConsoleState g_state;
+int g_pending_scan = -1;  // the second half of an extended key
+Backend* g_backend = nullptr;
+BackendFactory g_factory = nullptr;
+std::unique_ptr<Backend> g_owned;
+
+bool on_screen(int x, int y) { return x >= 1 && x <= kScreenWidth && y >= 1 && y <= kScreenHeight; }
+
+void blank_rect(int left, int top, int right, int bottom, std::uint8_t attr) {
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) g_state.at(x, y) = Cell{' ', attr};
+}
+
+// Moves the rows top+1..bottom of the columns left..right up by one and blanks the last.
+void scroll_up(int left, int top, int right, int bottom, std::uint8_t attr) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x <= right; ++x) g_state.at(x, y) = g_state.at(x, y + 1);
+  blank_rect(left, bottom, right, bottom, attr);
+}
+
+void ensure_backend() {
+  if (g_backend == nullptr && g_factory != nullptr) {
+    g_owned = g_factory();
+    g_backend = g_owned.get();
+  }
+}
+
+// Standard output on the screen: the BIOS teletype.
+void teletype(unsigned char c) {
+  ConsoleState& s = g_state;
+  switch (c) {
+    case 7:
+      if (g_backend) g_backend->bell();
+      return;
+    case 8:
+      if (s.curx > 1) --s.curx;
+      return;
+    case 10:  // the C library's text mode writes CR LF
+      s.curx = 1;
+      ++s.cury;
+      break;
+    case 13:
+      s.curx = 1;
+      return;
+    default:
+      if (on_screen(s.curx, s.cury)) s.at(s.curx, s.cury).ch = c;
+      ++s.curx;
+      break;
+  }
+  if (s.curx > kScreenWidth) {
+    s.curx = 1;
+    ++s.cury;
+  }
+  if (s.cury > kScreenHeight) {
+    std::uint8_t attr = on_screen(s.curx, kScreenHeight) ? s.at(s.curx, kScreenHeight).attr : s.normattr;
+    scroll_up(1, 1, kScreenWidth, kScreenHeight, attr);
+    s.cury = kScreenHeight;
+  }
+}
+
+std::string vformat(const char* fmt, va_list ap) {
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  if (n <= 0) return {};
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), fmt, ap);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+Dac default_dac() {
+  Dac dac{};
+  // EGA-compatible colours: bits 2,1,0 give 2/3 of red, green, blue; bits 5,4,3 the other 1/3.
+  for (int i = 0; i < 64; ++i) {
+    dac[i][0] = static_cast<std::uint8_t>(((i >> 2) & 1) * 42 + ((i >> 5) & 1) * 21);
+    dac[i][1] = static_cast<std::uint8_t>(((i >> 1) & 1) * 42 + ((i >> 4) & 1) * 21);
+    dac[i][2] = static_cast<std::uint8_t>(((i >> 0) & 1) * 42 + ((i >> 3) & 1) * 21);
+  }
+  return dac;
+}
+
+const ConsoleState& console_state() { return g_state; }
+
+Backend* backend() { return g_backend; }
+void install_backend(Backend* b) { g_backend = b; }
+void set_backend_factory(BackendFactory factory) { g_factory = factory; }
+
+void close_backend() {
+  if (g_owned) {
+    g_owned->close(g_state);
+    if (g_backend == g_owned.get()) g_backend = nullptr;
+    g_owned.reset();
+  }
+}
+
+void present() {
+  if (g_backend) g_backend->present(g_state);
+}
+
+void set_video_mode3() {
+  ensure_backend();
+  ConsoleState& s = g_state;
+  blank_rect(1, 1, kScreenWidth, kScreenHeight, 7);
+  s.curx = s.cury = 1;
+  s.cursor = NORMALCURSOR;
+  s.blink = true;
+  s.charset = Charset::cp437;
+  s.mode = C80;
+}
+
+void textmode(int mode) {
+  if (mode != C80) return;
+  set_video_mode3();
+  ConsoleState& s = g_state;
+  s.winleft = s.wintop = 1;
+  s.winright = kScreenWidth;
+  s.winbottom = kScreenHeight;
+  s.attr = s.normattr = 7;
+  g_pending_scan = -1;
+}
+
+void window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenWidth || bottom > kScreenHeight || left > right || top > bottom) return;
+  ConsoleState& s = g_state;
+  s.winleft = left;
+  s.wintop = top;
+  s.winright = right;
+  s.winbottom = bottom;
+  s.curx = left;
+  s.cury = top;
+}
+
+void gotoxy(int x, int y) {
+  ConsoleState& s = g_state;
+  if (x < 1 || y < 1 || x > s.winright - s.winleft + 1 || y > s.winbottom - s.wintop + 1) return;
+  s.curx = s.winleft + x - 1;
+  s.cury = s.wintop + y - 1;
+}
+
+int wherex() { return g_state.curx - g_state.winleft + 1; }
+int wherey() { return g_state.cury - g_state.wintop + 1; }
+
+void textcolor(int color) { g_state.attr = static_cast<std::uint8_t>((g_state.attr & 0x70) | (color & 0x8F)); }
+void textbackground(int color) {
+  g_state.attr = static_cast<std::uint8_t>((g_state.attr & 0x8F) | ((color << 4) & 0x70));
+}
+void textattr(int attr) { g_state.attr = static_cast<std::uint8_t>(attr); }
+
+void cputn(std::string_view text) {
+  ConsoleState& s = g_state;
+  for (unsigned char c : text) {
+    switch (c) {
+      case 7:
+        if (g_backend) g_backend->bell();
+        continue;
+      case 8:
+        if (s.curx > s.winleft) --s.curx;
+        continue;
+      case 10:
+        ++s.cury;
+        break;
+      case 13:
+        s.curx = s.winleft;
+        continue;
+      default:
+        if (on_screen(s.curx, s.cury)) s.at(s.curx, s.cury) = Cell{c, s.attr};
+        ++s.curx;
+        break;
+    }
+    // Writing into the last column wraps at once, and a wrap below the window scrolls it.
+    if (s.curx > s.winright) {
+      s.curx = s.winleft;
+      ++s.cury;
+    }
+    if (s.cury > s.winbottom) {
+      scroll_up(s.winleft, s.wintop, s.winright, s.winbottom, s.attr);
+      s.cury = s.winbottom;
+    }
+  }
+}
+
+int vcprintf(const char* fmt, va_list ap) {
+  std::string text = vformat(fmt, ap);
+  cputn(text);
+  return static_cast<int>(text.size());
+}
+
+int cprintf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int n = vcprintf(fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+int cputs(const char* text) {
+  cputn(text);
+  return 0;
+}
+
+void clrscr() {
+  ConsoleState& s = g_state;
+  blank_rect(s.winleft, s.wintop, s.winright, s.winbottom, s.attr);
+  s.curx = s.winleft;
+  s.cury = s.wintop;
+}
+
+namespace {
+bool valid_rect(int left, int top, int right, int bottom) {
+  return left >= 1 && top >= 1 && right <= kScreenWidth && bottom <= kScreenHeight && left <= right &&
+         top <= bottom;
+}
+}  // namespace
+
+int gettext(int left, int top, int right, int bottom, void* dest) {
+  if (!valid_rect(left, top, right, bottom)) return 0;
+  auto* out = static_cast<std::uint8_t*>(dest);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      *out++ = g_state.at(x, y).ch;
+      *out++ = g_state.at(x, y).attr;
+    }
+  return 1;
+}
+
+int puttext(int left, int top, int right, int bottom, const void* source) {
+  if (!valid_rect(left, top, right, bottom)) return 0;
+  const auto* in = static_cast<const std::uint8_t*>(source);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      g_state.at(x, y) = Cell{in[0], in[1]};
+      in += 2;
+    }
+  return 1;
+}
+
+void gettextinfo(text_info* info) {
+  const ConsoleState& s = g_state;
+  info->winleft = static_cast<unsigned char>(s.winleft);
+  info->wintop = static_cast<unsigned char>(s.wintop);
+  info->winright = static_cast<unsigned char>(s.winright);
+  info->winbottom = static_cast<unsigned char>(s.winbottom);
+  info->attribute = s.attr;
+  info->normattr = s.normattr;
+  info->currmode = static_cast<unsigned char>(s.mode);
+  info->screenheight = kScreenHeight;
+  info->screenwidth = kScreenWidth;
+  info->curx = static_cast<unsigned char>(wherex());
+  info->cury = static_cast<unsigned char>(wherey());
+}
+
+void setcursortype(int shape) {
+  if (shape >= NOCURSOR && shape <= NORMALCURSOR) g_state.cursor = shape;
+}
+
+int getch() {
+  if (g_pending_scan >= 0) {
+    int scan = g_pending_scan;
+    g_pending_scan = -1;
+    return scan;
+  }
+  if (g_backend == nullptr) return 27;  // no keyboard: Esc ends whatever waits
+  g_backend->present(g_state);
+  int key = g_backend->read_key();
+  if (key >= kExtendedKey) {
+    g_pending_scan = key & 0xFF;
+    return 0;
+  }
+  return key & 0xFF;
+}
+
+void dosputs(std::string_view text) {
+  if (g_backend != nullptr && g_backend->stdout_is_screen()) {
+    for (unsigned char c : text) teletype(c);
+  } else if (g_backend != nullptr) {
+    g_backend->write_stdout(text);
+  } else {
+    std::string utf8 = cp852_to_utf8(text);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+  }
+}
+
+int vdosprintf(const char* fmt, va_list ap) {
+  std::string text = vformat(fmt, ap);
+  dosputs(text);
+  return static_cast<int>(text.size());
+}
+
+int dosprintf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int n = vdosprintf(fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+bool vga_capable() { return g_backend != nullptr && g_backend->vga_capable(); }
+void set_blink(bool on) { g_state.blink = on; }
+void set_charset(Charset set) { g_state.charset = set; }
+
+void read_dac(int first, int count, std::uint8_t* rgb) {
+  for (int i = 0; i < count && first + i < 256; ++i)
+    for (int c = 0; c < 3; ++c) *rgb++ = g_state.dac[first + i][c];
+}
+
+void write_dac(int first, int count, const std::uint8_t* rgb) {
+  for (int i = 0; i < count && first + i < 256; ++i)
+    for (int c = 0; c < 3; ++c) g_state.dac[first + i][c] = static_cast<std::uint8_t>(*rgb++ & 0x3F);
+}
+
+void wait_frame() {
+  if (g_backend == nullptr) return;
+  g_backend->present(g_state);
+  g_backend->wait_frame();
+}
+
+void delay_ms(unsigned ms) {
+  if (g_backend == nullptr) return;
+  g_backend->present(g_state);
+  g_backend->delay(ms);
+}
+
+void play_tones(const Tone* tones, int count) {
+  if (g_backend == nullptr) return;
+  g_backend->present(g_state);
+  g_backend->play(tones, count);
+}
+
+}  // namespace ratolin

@@ -1,0 +1,141 @@
+// The text console: one emulated 80x25 VGA text screen.
+//
+// The operations keep the semantics of the DOS console library the program
+// was written against: positions are 1-based, the cursor and output are
+// relative to the current text window, and output wraps and scrolls inside
+// that window. What the screen shows is decided here; a backend (terminal or
+// headless) only presents it, and does so whenever the program waits: before
+// every key read, delay, tone and frame wait.
+#pragma once
+
+#include <array>
+#include <cstdarg>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/console/cp852.hpp"
+
+namespace ratolin {
+
+inline constexpr int kScreenWidth = 80;
+inline constexpr int kScreenHeight = 25;
+inline constexpr int C80 = 3;  // the 80x25 colour text mode
+
+// Cursor shapes.
+inline constexpr int NOCURSOR = 0;
+inline constexpr int SOLIDCURSOR = 1;
+inline constexpr int NORMALCURSOR = 2;
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct text_info {
+  unsigned char winleft, wintop, winright, winbottom;  // absolute
+  unsigned char attribute, normattr, currmode;
+  unsigned char screenheight, screenwidth;
+  unsigned char curx, cury;  // relative to the window
+};
+
+using Dac = std::array<std::array<std::uint8_t, 3>, 256>;  // 6-bit R, G, B
+
+// The VGA mode-3 DAC: the 64-colour EGA-compatible set in registers 0..63,
+// the rest as the BIOS leaves it.
+Dac default_dac();
+
+// The attribute controller's default map: colour index -> DAC register.
+inline constexpr std::array<std::uint8_t, 16> kPaletteMap = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                            56, 57, 58, 59, 60, 61, 62, 63};
+
+// Everything that decides what the screen shows.
+struct ConsoleState {
+  std::array<Cell, kScreenWidth * kScreenHeight> cells{};
+  int winleft = 1, wintop = 1, winright = kScreenWidth, winbottom = kScreenHeight;
+  int curx = 1, cury = 1;  // absolute, shared with standard output
+  std::uint8_t attr = 7, normattr = 7;
+  int mode = C80;
+  int cursor = NORMALCURSOR;
+  bool blink = true;  // attribute bit 7: blinking (true) or bright background
+  Charset charset = Charset::cp437;
+  Dac dac = default_dac();
+
+  Cell& at(int x, int y) { return cells[(y - 1) * kScreenWidth + (x - 1)]; }
+  const Cell& at(int x, int y) const { return cells[(y - 1) * kScreenWidth + (x - 1)]; }
+};
+
+const ConsoleState& console_state();
+
+// --- Console operations -------------------------------------------------
+
+void textmode(int mode);  // only C80; window = whole screen, attribute normal, screen cleared
+void window(int left, int top, int right, int bottom);  // invalid rectangle ignored
+void gotoxy(int x, int y);                               // outside the window ignored
+int wherex();
+int wherey();
+void textcolor(int color);       // foreground and blink bits
+void textbackground(int color);  // bits 4..6
+void textattr(int attr);
+int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int vcprintf(const char* fmt, va_list ap);
+int cputs(const char* text);
+void cputn(std::string_view text);  // bytes as they are, controls interpreted
+void clrscr();
+// Absolute, inclusive; two bytes a cell, character first. 1 done, 0 refused.
+int gettext(int left, int top, int right, int bottom, void* dest);
+int puttext(int left, int top, int right, int bottom, const void* source);
+void gettextinfo(text_info* info);
+void setcursortype(int shape);
+// One key: its character code, or 0 and then the scan code on the next call.
+int getch();
+
+// Takes the console's text info on construction and puts the window, cursor
+// and attribute back on destruction.
+// What every routine that draws for itself restores before it returns.
+class savedtext {
+ public:
+  savedtext() { gettextinfo(&info_); }
+  ~savedtext() {
+    window(info_.winleft, info_.wintop, info_.winright, info_.winbottom);
+    gotoxy(info_.curx, info_.cury);
+    textattr(info_.attribute);
+  }
+  savedtext(const savedtext&) = delete;
+  savedtext& operator=(const savedtext&) = delete;
+
+ private:
+  text_info info_;
+};
+
+// --- DOS standard output --------------------------------------------------
+// While standard output is the terminal that shows the console, its bytes are
+// teletype output into the console: at the cursor, unconfined by the window,
+// keeping the cells' attributes, scrolling the whole screen at row 25, "\n"
+// as CR LF. Otherwise they go to the stream as UTF-8.
+int dosprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int vdosprintf(const char* fmt, va_list ap);
+void dosputs(std::string_view text);  // no line end added
+
+// --- Video services behind the VGA routines -------------------------------
+bool vga_capable();
+void set_blink(bool on);  // true: bit 7 blinks; false: bright background
+void set_charset(Charset set);
+void read_dac(int first, int count, std::uint8_t* rgb);
+void write_dac(int first, int count, const std::uint8_t* rgb);
+void wait_frame();  // presents the screen, then waits for the next 70 Hz tick
+// The BIOS mode set: clears the screen, standard character set, blinking on.
+// The DAC is kept, so a faded-out palette stays black.
+void set_video_mode3();
+
+// --- Time and sound ------------------------------------------------------
+void delay_ms(unsigned ms);
+struct Tone {
+  unsigned hz;  // 0: silence
+  unsigned ms;
+};
+// Plays the tones one after another; blocks for their whole length.
+void play_tones(const Tone* tones, int count);
+void present();  // shows the console's state now
+
+}  // namespace ratolin

@@ -1,0 +1,33 @@
+#include "platform/console/cp852.hpp"
+
+namespace ratolin {
+
+void append_utf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+std::string cp852_to_utf8(std::string_view cp852) {
+  std::string out;
+  out.reserve(cp852.size() + cp852.size() / 4);
+  for (unsigned char c : cp852) {
+    // Control characters of a stream keep their meaning; only letters change.
+    append_utf8(out, c < 0x80 ? char32_t{c} : char32_t{kCp852High[c - 0x80]});
+  }
+  return out;
+}
+
+}  // namespace ratolin

@@ -1,0 +1,64 @@
+// Files written in DOS text mode: every "\n" goes out as CR LF.
+//
+// The report goes into a new file only: create() refuses any existing entry
+// of the name, a symbolic link too (dangling or not), so nothing is ever
+// written through a link or over a file. append() writes at the end of a
+// plain file (the printer port that stands for a file). Every write, the
+// flush and the close are checked; the first failure sticks (OutStream), and
+// device faults go to the critical-error handler, which may have them retried.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/dos/krit.hpp"
+#include "platform/dos/stream.hpp"
+
+namespace ratolin {
+
+// One file an object.
+class FileStream : public OutStream {
+ public:
+  FileStream() = default;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+  ~FileStream() override;  // closes a file still open, unchecked: close() reports
+
+  // A new file, mode 0666 less the umask. 0, or -1 with errno (EEXIST when
+  // the name is taken).
+  int create(const char* name);
+  // A plain file, made when missing, written at its end; device names whose
+  // faults these are for the critical-error handler. 0, or -1 with errno
+  // (EINVAL for a directory, FIFO or device).
+  int append(const char* name, const KritDevice& device);
+
+  // Writes out what is buffered, makes it durable and closes. 0, or -1 with
+  // errno of the first failure of any write, the flush or the close.
+  int close();
+  // Closes and deletes the file that create() made (an incomplete report);
+  // an entry that is no longer that file is left alone. 0, or -1 with errno.
+  int remove();
+
+  bool is_open() const { return fd_ >= 0; }
+
+ protected:
+  int do_write(const char* data, std::size_t size) override;
+  int do_flush() override;
+  // The system's write; a test replaces it to inject faults.
+  virtual long sys_write(int fd, const char* data, std::size_t size);
+
+ private:
+  int open_as(const char* name, int flags, const KritDevice& device);
+  int drain();
+  void release();  // closes the descriptor, errors ignored
+
+  int fd_ = -1;
+  KritDevice device_ = kDiskC;
+  bool created_ = false;
+  std::string path_;
+  std::uint64_t dev_ = 0, ino_ = 0;  // the file create() made
+  std::string buf_;  // translated bytes not yet written
+};
+
+}  // namespace ratolin

@@ -1,0 +1,290 @@
+#include "platform/terminal/keydecoder.hpp"
+
+#include "platform/console/backend.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/console/keys.hpp"
+
+namespace ratolin {
+
+namespace {
+
+constexpr int kNone = 0;  // the bytes form no key
+constexpr std::size_t kMaxSequence = 32;
+
+enum KeyId { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1, kF5 = kF1 + 4,
+             kF6, kF11 = kF1 + 10, kF12, kKeyCount };
+
+// The BIOS scan codes of the keys: plain, with Shift, with Ctrl, with Alt.
+constexpr int kScan[4][kKeyCount] = {
+    {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134},
+    {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 135, 136},
+    {141, 145, 115, 116, 119, 117, 132, 118, 146, 147, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 137, 138},
+    {152, 160, 155, 157, 151, 159, 153, 161, 162, 163, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 139, 140},
+};
+
+int ext(int id, int row = 0) { return kExtendedKey | kScan[row][id]; }
+
+// xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8.
+int modifier_row(int mod) {
+  int bits = mod > 1 ? mod - 1 : 0;
+  if (bits & (2 | 8)) return 3;
+  if (bits & 4) return 2;
+  if (bits & 1) return 1;
+  return 0;
+}
+
+// The VT220 numbering of CSI n ~, with the Home and End of the Linux console and rxvt.
+int tilde_key(int n) {
+  switch (n) {
+    case 1: case 7: return kHome;
+    case 2: return kIns;
+    case 3: return kDel;
+    case 4: case 8: return kEnd;
+    case 5: return kPgUp;
+    case 6: return kPgDn;
+    case 23: return kF11;
+    case 24: return kF12;
+    default:
+      if (n >= 11 && n <= 15) return kF1 + n - 11;
+      if (n >= 17 && n <= 21) return kF6 + n - 17;
+      return -1;
+  }
+}
+
+int letter_key(char final) {
+  switch (final) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': case 'Q': case 'R': case 'S': return kF1 + (final - 'P');
+    default: return -1;
+  }
+}
+
+// The same key with Alt; a key that has no such form is none.
+int with_alt(int key) {
+  if (key < kExtendedKey) return kNone;
+  for (int row = 0; row < 3; ++row)
+    for (int id = 0; id < kKeyCount; ++id)
+      if (kScan[row][id] == (key & 0xFF)) return ext(id, 3);
+  return kNone;
+}
+
+// xterm, VT220, rxvt and the Linux console numbered: ESC [ params final, ESC O params final.
+int structured(const std::string& seq) {
+  bool ss3 = seq[1] == 'O';
+  char final = seq.back();
+  int params[3] = {0, 0, 0};
+  int count = 0;
+  bool any = false;
+  for (std::size_t i = 2; i + 1 < seq.size(); ++i) {
+    char c = seq[i];
+    if (c == ';') {
+      if (++count >= 3) return kNone;
+    } else if (c >= '0' && c <= '9') {
+      if (params[count] < 10000) params[count] = params[count] * 10 + (c - '0');
+    } else {
+      return kNone;  // private parameters: a report, not a key
+    }
+    any = true;
+  }
+  int n = any ? count + 1 : 0;
+  int id = -1, mod = 1;
+  if (!ss3 && (final == '~' || final == '$' || final == '^' || final == '@')) {
+    if (n < 1 || n > 2 || (final != '~' && n != 1)) return kNone;
+    id = tilde_key(params[0]);
+    // rxvt marks Shift, Ctrl and Ctrl+Shift by the final byte.
+    mod = final == '$' ? 2 : final == '^' ? 5 : final == '@' ? 6 : n == 2 ? params[1] : 1;
+  } else if (!ss3 && final == 'Z') {
+    return kExtendedKey | SCAN_SHIFT_TAB;
+  } else {
+    id = letter_key(final);
+    if (n == 2 && params[0] <= 1) {
+      mod = params[1];
+    } else if (n == 1) {
+      mod = params[0];
+    } else if (n != 0) {
+      return kNone;
+    }
+  }
+  if (id < 0) return kNone;
+  return ext(id, modifier_row(mod));
+}
+
+// Sequences outside the numbered forms.
+std::vector<KeySequence> builtin_sequences() {
+  std::vector<KeySequence> v;
+  auto seq = [](const char* prefix, char c) { return std::string(prefix) + c; };
+  for (int i = 0; i < 5; ++i) v.push_back({seq("\x1b[[", static_cast<char>('A' + i)), ext(kF1 + i)});  // Linux console
+  for (int i = 0; i < 8; ++i) v.push_back({seq("\x1bO", static_cast<char>('T' + i)), ext(kF5 + i)});  // PuTTY VT100+
+  for (int i = 0; i < 12; ++i) v.push_back({seq("\x1b[", static_cast<char>('M' + i)), ext(kF1 + i)});  // SCO
+  constexpr int kRxvtArrows[4] = {kUp, kDown, kRight, kLeft};  // rxvt: a b c d, Shift with CSI, Ctrl with SS3
+  for (int i = 0; i < 4; ++i) {
+    v.push_back({seq("\x1b[", static_cast<char>('a' + i)), ext(kRxvtArrows[i], 1)});
+    v.push_back({seq("\x1bO", static_cast<char>('a' + i)), ext(kRxvtArrows[i], 2)});
+  }
+  // The numeric keypad in application mode.
+  v.push_back({"\x1bOM", KEY_ENTER});
+  for (int d = 0; d < 10; ++d) v.push_back({seq("\x1bO", static_cast<char>('p' + d)), '0' + d});
+  for (char c = 'j'; c <= 'o'; ++c) v.push_back({seq("\x1bO", c), "*+,-./"[c - 'j']});
+  return v;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder() : table_(builtin_sequences()) {}
+
+void KeyDecoder::add_sequences(const std::vector<KeySequence>& sequences) {
+  table_.insert(table_.begin(), sequences.begin(), sequences.end());
+}
+
+void KeyDecoder::set_single_byte(const std::array<char32_t, 128>& high) {
+  utf8_ = false;
+  high_ = high;
+}
+
+int KeyDecoder::get(ByteSource& in, int timeout_ms) {
+  if (!pending_.empty()) {
+    int b = static_cast<unsigned char>(pending_[0]);
+    pending_.erase(0, 1);
+    return b;
+  }
+  return in.next(timeout_ms);
+}
+
+int KeyDecoder::next(ByteSource& in) {
+  for (;;) {
+    int b = get(in, -1);
+    if (b < 0) return kKeyClosed;
+    int key = decode(in, b);
+    if (key != kNone) return key;
+  }
+}
+
+int KeyDecoder::decode(ByteSource& in, int b) {
+  switch (b) {
+    case 0x1b: return escape(in);
+    case '\r': case '\n': return KEY_ENTER;
+    case 0x7f: case 0x08: return KEY_BACKSPACE;
+    case 0x00: return kExtendedKey | 3;  // Ctrl+@, as the BIOS gives it
+    default: break;
+  }
+  if (b < 0x80) return b;
+  if (utf8_) return utf8(in, b);
+  std::uint8_t code = unicode_to_cp852(high_[b - 0x80]);
+  return code >= 0x80 ? code : kNone;
+}
+
+int KeyDecoder::escape(ByteSource& in) {
+  int c = get(in, kEscTimeoutMs);
+  if (c < 0) return KEY_ESC;
+  if (c == '[') return csi(in);
+  if (c == 'O') return ss3(in);
+  // Alt+1 .. Alt+0 stand for F1 .. F10, for terminals that keep those keys.
+  if (c >= '1' && c <= '9') return kExtendedKey | (SCAN_F1 + c - '1');
+  if (c == '0') return kExtendedKey | SCAN_F10;
+  if (c == 0x1b) {
+    // ESC ESC [ ... is Alt with a key (rxvt); ESC ESC alone, two Escs.
+    int d = get(in, kEscTimeoutMs);
+    if (d == '[' || d == 'O') {
+      int key = d == '[' ? csi(in) : ss3(in);
+      return key == kNone ? kNone : with_alt(key);
+    }
+    if (d >= 0) unget(d);
+    unget(0x1b);
+    return KEY_ESC;
+  }
+  // Alt with any other key has no DOS meaning; a character is read whole.
+  if (c >= 0xC0 && utf8_) utf8(in, c);
+  return kNone;
+}
+
+int KeyDecoder::csi(ByteSource& in) {
+  std::string seq = "\x1b[";
+  int c = get(in, kSequenceTimeoutMs);
+  if (c < 0) return kNone;
+  if (c == '[') {  // the Linux console's F1 .. F5
+    int d = get(in, kSequenceTimeoutMs);
+    if (d < 0) return kNone;
+    if (d < 0x40 || d > 0x7E) {
+      unget(d);
+      return kNone;
+    }
+    return lookup(seq + '[' + static_cast<char>(d));
+  }
+  bool report = c >= 0x3C && c <= 0x3F;  // a private leader: a terminal's answer
+  bool too_long = false;
+  for (;;) {
+    if (c >= 0x40 && c <= 0x7E) break;
+    if (c == '$' && !report) break;  // rxvt ends Shift+key with it
+    if (c < 0x20 || c > 0x3F) {
+      unget(c);  // not part of a sequence: the start of the next key
+      return kNone;
+    }
+    if (seq.size() < kMaxSequence) {
+      seq += static_cast<char>(c);
+    } else {
+      too_long = true;
+    }
+    c = get(in, kSequenceTimeoutMs);
+    if (c < 0) return kNone;
+  }
+  if (too_long) return kNone;
+  return lookup(seq + static_cast<char>(c));
+}
+
+int KeyDecoder::ss3(ByteSource& in) {
+  std::string seq = "\x1bO";
+  int c = get(in, kSequenceTimeoutMs);
+  while ((c >= '0' && c <= '9') || c == ';') {
+    if (seq.size() < kMaxSequence) seq += static_cast<char>(c);
+    c = get(in, kSequenceTimeoutMs);
+  }
+  if (c < 0) return kNone;
+  if (c < 0x40 || c > 0x7E) {
+    unget(c);
+    return kNone;
+  }
+  return lookup(seq + static_cast<char>(c));
+}
+
+int KeyDecoder::utf8(ByteSource& in, int lead) {
+  int extra;
+  char32_t u;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    u = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    u = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    u = lead & 0x07;
+  } else {
+    return kNone;  // a stray continuation byte or no UTF-8 at all
+  }
+  for (int k = 0; k < extra; ++k) {
+    int c = get(in, kSequenceTimeoutMs);
+    if (c < 0) return kNone;
+    if ((c & 0xC0) != 0x80) {
+      unget(c);
+      return kNone;
+    }
+    u = (u << 6) | static_cast<char32_t>(c & 0x3F);
+  }
+  if ((extra == 2 && u < 0x800) || (extra == 3 && (u < 0x10000 || u > 0x10FFFF)) || (u >= 0xD800 && u < 0xE000))
+    return kNone;
+  std::uint8_t code = unicode_to_cp852(u);
+  return code >= 0x80 ? code : kNone;
+}
+
+int KeyDecoder::lookup(const std::string& seq) const {
+  for (const KeySequence& k : table_)
+    if (k.bytes == seq) return k.key;
+  return structured(seq);
+}
+
+}  // namespace ratolin

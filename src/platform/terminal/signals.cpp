@@ -1,0 +1,153 @@
+#include "platform/terminal/signals.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace ratolin {
+
+namespace {
+
+constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGXCPU, SIGXFSZ};
+constexpr int kOthers[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+SignalRestore g_restore;
+int g_wake = -1;
+volatile sig_atomic_t g_armed = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_continued = 0;
+struct sigaction g_previous[NSIG];
+bool g_installed[NSIG];
+
+void give_back(bool write_leave) {
+  if (write_leave) {
+    const char* p = g_restore.leave.data();
+    std::size_t left = g_restore.leave.size();
+    while (left > 0) {
+      ssize_t n = write(g_restore.fd, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  tcsetattr(g_restore.fd, TCSANOW, &g_restore.cooked);
+}
+
+void wake() {
+  if (g_wake < 0) return;
+  char b = 1;
+  ssize_t ignored = write(g_wake, &b, 1);  // a full pipe already wakes
+  (void)ignored;
+}
+
+void raw_again() {
+  if (g_armed && tcgetpgrp(g_restore.fd) == getpgrp()) tcsetattr(g_restore.fd, TCSANOW, &g_restore.raw);
+  g_continued = 1;
+  wake();
+}
+
+void unblock(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void on_terminating(int sig) {
+  if (g_armed) give_back(sig != SIGHUP);
+  _exit(128 + sig);
+}
+
+void on_fatal(int sig) {
+  if (g_armed) give_back(true);
+  g_armed = 0;
+  signal(sig, SIG_DFL);
+  unblock(sig);
+  raise(sig);
+}
+
+void on_stop(int sig);
+
+void install(int sig, void (*handler)(int)) {
+  struct sigaction sa{};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
+void on_stop(int sig) {
+  int saved = errno;
+  if (g_armed) give_back(true);
+  signal(sig, SIG_DFL);
+  unblock(sig);
+  raise(sig);  // stops here, unless the process group is orphaned
+  install(sig, on_stop);
+  raw_again();
+  errno = saved;
+}
+
+void on_continue(int) {
+  int saved = errno;
+  raw_again();
+  errno = saved;
+}
+
+void on_resize(int) {
+  int saved = errno;
+  g_resized = 1;
+  wake();
+  errno = saved;
+}
+
+void arm(int sig, void (*handler)(int), bool keep_ignored) {
+  struct sigaction old{};
+  sigaction(sig, nullptr, &old);
+  if (keep_ignored && old.sa_handler == SIG_IGN) return;
+  g_previous[sig] = old;
+  g_installed[sig] = true;
+  install(sig, handler);
+}
+
+}  // namespace
+
+void arm_signals(const SignalRestore& restore, int wake_fd) {
+  g_restore = restore;
+  g_wake = wake_fd;
+  g_armed = 1;
+  for (int sig : kTerminating) arm(sig, on_terminating, true);
+  for (int sig : kFatal) arm(sig, on_fatal, false);
+  arm(SIGTSTP, on_stop, true);
+  arm(SIGCONT, on_continue, false);
+  arm(SIGWINCH, on_resize, false);
+}
+
+void disarm_signals() {
+  g_armed = 0;
+  auto undo = [](int sig) {
+    if (!g_installed[sig]) return;
+    sigaction(sig, &g_previous[sig], nullptr);
+    g_installed[sig] = false;
+  };
+  for (int sig : kTerminating) undo(sig);
+  for (int sig : kFatal) undo(sig);
+  for (int sig : kOthers) undo(sig);
+  g_wake = -1;
+}
+
+bool take_resized() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
+}
+
+bool take_continued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
+}
+
+}  // namespace ratolin

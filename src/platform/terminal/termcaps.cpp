@@ -1,0 +1,71 @@
+#include "platform/terminal/termcaps.hpp"
+
+#include "platform/console/backend.hpp"
+#include "platform/console/keys.hpp"
+
+// Last: its macros (bell, lines, columns, ...) would rewrite the declarations above.
+#include <term.h>
+
+namespace ratolin {
+
+namespace {
+
+struct NamedKey {
+  const char* capname;
+  int key;
+};
+
+constexpr NamedKey kKeyCaps[] = {
+    {"kcuu1", kExtendedKey | SCAN_UP},     {"kcud1", kExtendedKey | SCAN_DOWN},
+    {"kcub1", kExtendedKey | SCAN_LEFT},   {"kcuf1", kExtendedKey | SCAN_RIGHT},
+    {"khome", kExtendedKey | SCAN_HOME},   {"kend", kExtendedKey | SCAN_END},
+    {"kpp", kExtendedKey | SCAN_PGUP},     {"knp", kExtendedKey | SCAN_PGDN},
+    {"kich1", kExtendedKey | SCAN_INS},    {"kdch1", kExtendedKey | SCAN_DEL},
+    {"kcbt", kExtendedKey | SCAN_SHIFT_TAB}, {"kf1", kExtendedKey | scan_f(1)},
+    {"kf2", kExtendedKey | scan_f(2)},     {"kf3", kExtendedKey | scan_f(3)},
+    {"kf4", kExtendedKey | scan_f(4)},     {"kf5", kExtendedKey | scan_f(5)},
+    {"kf6", kExtendedKey | scan_f(6)},     {"kf7", kExtendedKey | scan_f(7)},
+    {"kf8", kExtendedKey | scan_f(8)},     {"kf9", kExtendedKey | scan_f(9)},
+    {"kf10", kExtendedKey | scan_f(10)},   {"kf11", kExtendedKey | scan_f(11)},
+    {"kf12", kExtendedKey | scan_f(12)},
+};
+
+bool one_of(std::string_view v, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (v == n) return true;
+  return false;
+}
+
+}  // namespace
+
+TermInfo load_terminfo(const char* term, int fd) {
+  TermInfo info;
+  int err = 0;
+  if (setupterm(term, fd, &err) != 0) return info;
+  info.found = true;
+  info.colors = tigetnum("colors");
+  info.rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0 || tigetnum("RGB") > 0 || info.colors >= (1 << 24);
+  for (const NamedKey& k : kKeyCaps) {
+    const char* s = tigetstr(k.capname);
+    // Only escape sequences: a key described as ^H must stay Backspace.
+    if (s != nullptr && s != reinterpret_cast<const char*>(-1) && s[0] == '\x1b' && s[1] != '\0')
+      info.keys.push_back({s, k.key});
+  }
+  del_curterm(cur_term);
+  return info;
+}
+
+bool is_linux_console(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
+
+ColourMode choose_colour_mode(const TermEnv& env) {
+  if (one_of(env.forced, {"truecolor", "24bit"})) return ColourMode::truecolour;
+  if (env.forced == "256") return ColourMode::xterm256;
+  if (env.forced == "linux") return ColourMode::linux_palette;
+  if (env.forced == "16") return ColourMode::ansi16;
+  if (is_linux_console(env.term)) return ColourMode::linux_palette;
+  if (one_of(env.colorterm, {"truecolor", "24bit"}) || env.info.rgb) return ColourMode::truecolour;
+  if (env.info.colors >= 256) return ColourMode::xterm256;
+  return ColourMode::ansi16;
+}
+
+}  // namespace ratolin

@@ -1,0 +1,34 @@
+// What the terminal can do: its terminfo description (read in one place,
+// because <term.h> defines macros that clash with everything) and the colour
+// mode chosen from it and the environment.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/keydecoder.hpp"
+#include "platform/terminal/render.hpp"
+
+namespace ratolin {
+
+struct TermInfo {
+  bool found = false;
+  int colors = 0;
+  bool rgb = false;  // the RGB or Tc capability: 24-bit colour
+  std::vector<KeySequence> keys;
+};
+
+// The description of term (null: $TERM); fd is the terminal.
+TermInfo load_terminfo(const char* term, int fd);
+
+struct TermEnv {
+  std::string_view forced;     // RATOLIN_COLORS: truecolor, 256, linux or 16
+  std::string_view term;       // TERM
+  std::string_view colorterm;  // COLORTERM
+  TermInfo info;
+};
+ColourMode choose_colour_mode(const TermEnv& env);
+
+bool is_linux_console(std::string_view term);
+
+}  // namespace ratolin

@@ -1,0 +1,347 @@
+#include "platform/terminal/terminal.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "platform/terminal/keydecoder.hpp"
+#include "platform/terminal/render.hpp"
+#include "platform/terminal/signals.hpp"
+#include "platform/terminal/speaker.hpp"
+#include "platform/terminal/termcaps.hpp"
+#include "platform/console/timing.hpp"
+#include "platform/terminal/tty.hpp"
+
+namespace ratolin {
+
+namespace {
+
+constexpr int kFrameHz = 70;
+constexpr int kReplyTimeoutMs = 300;
+
+std::string_view env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// The locale's character set: UTF-8, or the characters of its single bytes.
+struct LocaleCharset {
+  bool utf8 = false;
+  std::array<char32_t, 128> high{};
+};
+
+LocaleCharset locale_charset() {
+  LocaleCharset cs;
+  // The program's own locale stays "C"; this one is only looked at.
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return cs;
+  cs.utf8 = std::string_view(nl_langinfo_l(CODESET, loc)) == "UTF-8";
+  if (!cs.utf8) {
+    locale_t previous = uselocale(loc);
+    for (int b = 0x80; b < 0x100; ++b) {
+      char c = static_cast<char>(b);
+      wchar_t w = 0;
+      std::mbstate_t st{};
+      if (std::mbrtowc(&w, &c, 1, &st) == 1) cs.high[b - 0x80] = static_cast<char32_t>(w);
+    }
+    uselocale(previous);
+  }
+  freelocale(loc);
+  return cs;
+}
+
+// /dev/tty is a device of its own; a descriptor is the same terminal when it
+// is the controlling terminal of this session.
+bool is_controlling_terminal(int fd) { return isatty(fd) && tcgetsid(fd) == getsid(0); }
+
+void at_exit() { close_backend(); }
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(int fd, const termios& cooked);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void present(const ConsoleState& state) override;
+  int read_key() override;
+  void wait_frame() override { sleep_until_ns(next_tick_ns(epoch_, monotonic_ns(), kFrameHz)); }
+  void delay(unsigned ms) override { sleep_ms(ms); }
+  void play(const Tone* tones, int count) override { speaker_.play(tones, count); }
+  void bell() override { bells_ += '\a'; }
+  bool vga_capable() override { return caps_.colours != ColourMode::ansi16; }
+  bool stdout_is_screen() override { return stdout_is_screen_; }
+  void write_stdout(std::string_view cp852) override { write_all(STDOUT_FILENO, cp852_to_utf8(cp852)); }
+  void close(const ConsoleState& state) override;
+
+ private:
+  // Bytes from the terminal; a resize or continue met while waiting is handled on the spot.
+  class Input final : public ByteSource {
+   public:
+    explicit Input(TerminalBackend& owner) : owner_(owner) {}
+    int next(int timeout_ms) override;
+    void append(std::string_view bytes) { buffer_.append(bytes); }
+
+   private:
+    TerminalBackend& owner_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+  };
+
+  bool foreground() const { return tcgetpgrp(fd_) == getpgrp(); }
+  void apply_events();
+  void ask_screen();
+  void claim_screen();
+  void emit(std::string_view bytes);
+  void finish(const ConsoleState* state);
+  [[noreturn]] void terminal_gone();
+
+  int fd_;
+  termios cooked_, raw_;
+  int wake_[2] = {-1, -1};
+  RenderCaps caps_;
+  Renderer renderer_{RenderCaps{}};
+  KeyDecoder decoder_;
+  Input input_{*this};
+  Speaker speaker_;
+  std::string signal_leave_;
+  int cols_ = kScreenWidth, rows_ = kScreenHeight;
+  std::string pending_;  // goes out with the next frame
+  std::string bells_;
+  ConsoleState last_;
+  bool has_last_ = false;
+  bool resumed_ = false;
+  bool closed_ = false;
+  bool stdout_is_screen_ = false;
+  bool asking_ = false;
+  bool has_drawn_ = false;  // the queries are out, their replies not yet taken
+  std::int64_t reply_deadline_ = 0;
+  std::int64_t epoch_ = 0;
+};
+
+TerminalBackend::TerminalBackend(int fd, const termios& cooked)
+    : fd_(fd),
+      cooked_(cooked),
+      raw_(raw_modes(cooked)),
+      speaker_(is_linux_console(env("TERM")), [this](std::string_view b) {
+        if (foreground()) emit(b);
+      }) {
+  LocaleCharset cs = locale_charset();
+  TermInfo info = load_terminfo(nullptr, fd_);
+  caps_.utf8 = cs.utf8;
+  caps_.linux_console = is_linux_console(env("TERM"));
+  caps_.colours = choose_colour_mode({env("RATOLIN_COLORS"), env("TERM"), env("COLORTERM"), info});
+  decoder_.add_sequences(info.keys);
+  if (!cs.utf8) decoder_.set_single_byte(cs.high);
+  terminal_size(fd_, cols_, rows_);
+  if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+
+  signal_leave_ = reset_sequence(caps_);
+  arm_signals({fd_, cooked_, raw_, signal_leave_}, wake_[1]);
+  tcsetattr(fd_, TCSANOW, &raw_);
+  static bool hooked = false;
+  if (!hooked) {
+    std::atexit(at_exit);  // exit() from anywhere still gives the terminal back
+    hooked = true;
+  }
+  ask_screen();
+  renderer_ = Renderer(caps_, cols_, rows_);
+  epoch_ = monotonic_ns();
+  stdout_is_screen_ = is_controlling_terminal(STDOUT_FILENO);
+}
+
+TerminalBackend::~TerminalBackend() {
+  if (closed_) return;
+  if (has_last_) {
+    close(last_);
+  } else {
+    finish(nullptr);
+  }
+}
+
+// Asks where the cursor is (and, once, whether synchronized update is known).
+// The replies are taken at the first frame, so the round trip overlaps the
+// program's own start-up.
+void TerminalBackend::ask_screen() {
+  // The Linux console would print the mode query's final byte.
+  std::string query = caps_.linux_console ? "\x1b[6n" : "\x1b[?2026$p\x1b[6n";
+  if (!write_all(fd_, query)) terminal_gone();
+  asking_ = true;
+  reply_deadline_ = monotonic_ns() + kReplyTimeoutMs * 1'000'000LL;
+}
+
+// Scrolls what the terminal showed into its scrollback, so the screen is
+// drawn at the top left and nothing that stood before is lost.
+void TerminalBackend::claim_screen() {
+  asking_ = false;
+  bool first = !has_drawn_;
+  has_drawn_ = true;
+  std::string got;
+  TermReplies replies;
+  while (replies.row == 0) {
+    auto left = static_cast<int>((reply_deadline_ - monotonic_ns()) / 1'000'000);
+    if (left <= 0) break;
+    pollfd p{fd_, POLLIN, 0};
+    int n = poll(&p, 1, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    char buf[256];
+    ssize_t k = read(fd_, buf, sizeof buf);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    got.append(buf, static_cast<std::size_t>(k));
+    TermReplies part = take_replies(got);
+    if (part.sync >= 0) replies.sync = part.sync;
+    if (part.row != 0) {
+      replies.row = part.row;
+      replies.col = part.col;
+    }
+  }
+  input_.append(got);  // keys typed meanwhile
+  if (first) {
+    caps_.sync = replies.sync == 1 || replies.sync == 2;
+    renderer_ = Renderer(caps_, cols_, rows_);  // nothing is drawn yet
+  }
+
+  // No answer: everything visible goes up.
+  int lines = replies.row == 0 ? rows_ : replies.col <= 1 ? replies.row - 1 : replies.row;
+  lines = std::clamp(lines, 0, rows_);
+  pending_ += "\x1b[0m\x1b[r\x1b[" + std::to_string(rows_) + "H" + std::string(static_cast<std::size_t>(lines), '\n') +
+              "\x1b[H\x1b[J";
+}
+
+void TerminalBackend::apply_events() {
+  if (take_continued()) resumed_ = true;
+  bool resized = take_resized();
+  bool resume = resumed_ && foreground();
+  if (resized || resume) {
+    terminal_size(fd_, cols_, rows_);
+    renderer_.resize(cols_, rows_);
+  }
+  if (resume) {
+    // The shell had the terminal meanwhile (and may have changed its size).
+    resumed_ = false;
+    tcsetattr(fd_, TCSANOW, &raw_);
+    ask_screen();
+  }
+}
+
+void TerminalBackend::present(const ConsoleState& state) {
+  if (&state != &last_) last_ = state;
+  has_last_ = true;
+  apply_events();
+  if (!foreground()) return;  // a background job does not draw over the shell
+  if (asking_) claim_screen();
+  std::string out;
+  out.swap(pending_);
+  out += renderer_.update(state);
+  out += bells_;
+  bells_.clear();
+  emit(out);
+}
+
+int TerminalBackend::read_key() {
+  for (;;) {
+    int key = decoder_.next(input_);
+    if (key == kKeyClosed) terminal_gone();
+    // Keys typed at the notice of a small terminal would act unseen.
+    if (!renderer_.too_small()) return key;
+  }
+}
+
+void TerminalBackend::emit(std::string_view bytes) {
+  if (!bytes.empty() && !write_all(fd_, bytes)) terminal_gone();
+}
+
+void TerminalBackend::terminal_gone() {
+  tcsetattr(fd_, TCSANOW, &cooked_);
+  _exit(128 + SIGHUP);
+}
+
+void TerminalBackend::close(const ConsoleState& state) {
+  if (closed_) return;
+  present(state);
+  finish(&state);
+}
+
+void TerminalBackend::finish(const ConsoleState* state) {
+  closed_ = true;
+  if (foreground()) {
+    int x = state != nullptr ? std::clamp(state->curx, 1, kScreenWidth) : 1;
+    int y = state != nullptr ? std::clamp(state->cury, 1, kScreenHeight) : 1;
+    write_all(fd_, renderer_.leave(x, y));
+    tcsetattr(fd_, TCSADRAIN, &cooked_);
+  }
+  disarm_signals();
+  ::close(fd_);
+  if (wake_[0] >= 0) {
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+  }
+}
+
+int TerminalBackend::Input::next(int timeout_ms) {
+  if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_++]);
+  buffer_.clear();
+  pos_ = 0;
+  std::int64_t deadline = monotonic_ns() + static_cast<std::int64_t>(std::max(timeout_ms, 0)) * 1'000'000;
+  for (;;) {
+    int wait = -1;
+    if (timeout_ms >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, (deadline - monotonic_ns() + 999'999) / 1'000'000));
+    pollfd fds[2] = {{owner_.fd_, POLLIN, 0}, {owner_.wake_[0], POLLIN, 0}};
+    int r = poll(fds, 2, wait);
+    if (r < 0) {
+      if (errno == EINTR) continue;  // the handler also woke the pipe
+      return kClosed;
+    }
+    if (r == 0) return kTimeout;
+    if (fds[1].revents & POLLIN) {
+      char drain[64];
+      while (read(owner_.wake_[0], drain, sizeof drain) > 0) {
+      }
+      if (owner_.has_last_) owner_.present(owner_.last_);
+      if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_++]);
+      continue;
+    }
+    char buf[256];
+    ssize_t n = read(owner_.fd_, buf, sizeof buf);
+    if (n > 0) {
+      buffer_.assign(buf, static_cast<std::size_t>(n));
+      pos_ = 1;
+      return static_cast<unsigned char>(buffer_[0]);
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return kClosed;  // end of file or EIO: the terminal is gone; never read again in a loop
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> open_terminal_backend() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios cooked{};
+  if (fd < 0 || tcgetattr(fd, &cooked) != 0) {
+    int err = errno;
+    if (fd >= 0) ::close(fd);
+    std::fprintf(stderr, "ratolin: program potrebuje terminal (/dev/tty: %s)\n", std::strerror(err));
+    return nullptr;
+  }
+  if (env("TERM") == "dumb") {
+    ::close(fd);
+    std::fprintf(stderr, "ratolin: terminal TERM=dumb neumi zobrazit obrazovku programu\n");
+    return nullptr;
+  }
+  return std::make_unique<TerminalBackend>(fd, cooked);
+}
+
+}  // namespace ratolin

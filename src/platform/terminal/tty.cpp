@@ -1,0 +1,83 @@
+#include "platform/terminal/tty.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace ratolin {
+
+termios raw_modes(const termios& cooked) {
+  termios t = cooked;
+  t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  t.c_iflag |= IGNBRK;
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  t.c_lflag |= ISIG;
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+bool terminal_size(int fd, int& cols, int& rows) {
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+  cols = ws.ws_col;
+  rows = ws.ws_row;
+  return true;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+namespace {
+
+// Digits at s[i]; advances i. -1 when there are none.
+int number_at(const std::string& s, std::size_t& i) {
+  int n = -1;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 100000) n = (n < 0 ? 0 : n * 10) + (s[i++] - '0');
+  return n;
+}
+
+}  // namespace
+
+TermReplies take_replies(std::string& bytes) {
+  TermReplies r;
+  for (std::size_t start = bytes.find("\x1b["); start != std::string::npos; start = bytes.find("\x1b[", start)) {
+    std::size_t i = start + 2;
+    bool sync_report = bytes.compare(i, 6, "?2026;") == 0;
+    if (sync_report) i += 6;
+    int a = number_at(bytes, i);
+    if (sync_report && a >= 0 && bytes.compare(i, 2, "$y") == 0) {
+      r.sync = a;
+      bytes.erase(start, i + 2 - start);
+      continue;
+    }
+    if (!sync_report && a >= 0 && i < bytes.size() && bytes[i] == ';') {
+      ++i;
+      int b = number_at(bytes, i);
+      if (b >= 0 && i < bytes.size() && bytes[i] == 'R') {
+        r.row = a;
+        r.col = b;
+        bytes.erase(start, i + 1 - start);
+        continue;
+      }
+    }
+    start += 2;
+  }
+  return r;
+}
+
+}  // namespace ratolin

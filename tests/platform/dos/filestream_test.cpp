@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos/filestream.hpp"
+#include "platform/dos/krit.hpp"
+#include "support/tempdir.hpp"
+
+namespace ratolin {
+namespace {
+
+using testing::read_bytes;
+using testing::TempDir;
+using testing::write_bytes;
+
+TEST(ReportFile, LineEndsAreCrLf) {
+  TempDir dir;
+  struct {
+    std::string text, bytes;
+  } cases[] = {
+      {"", ""},
+      {"Konec protokolu\n\f", "Konec protokolu\r\n\f"},
+      {"\n\na\nb", "\r\n\r\na\r\nb"},
+      {"a\r\nb\n", "a\r\r\nb\r\n"},  // every line feed, as DOS text mode does
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string name = dir / ("r" + std::to_string(n++) + ".txt");
+    FileStream out;
+    ASSERT_EQ(out.create(name.c_str()), 0);
+    out.printf("%s", c.text.c_str());
+    EXPECT_EQ(out.close(), 0);
+    EXPECT_EQ(read_bytes(name), c.bytes);
+  }
+}
+
+TEST(ReportFile, LongTextArrivesWhole) {
+  TempDir dir;
+  std::string text, bytes;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = "radek " + std::to_string(i);
+    text += line + "\n";
+    bytes += line + "\r\n";
+  }
+  FileStream out;
+  ASSERT_EQ(out.create((dir / "big.txt").c_str()), 0);
+  for (std::size_t at = 0; at < text.size(); at += 1000) out.write(text.data() + at, std::min<std::size_t>(1000, text.size() - at));
+  EXPECT_EQ(out.close(), 0);
+  EXPECT_EQ(read_bytes(dir / "big.txt"), bytes);
+}
+
+TEST(ReportFile, ModeIsRwLessUmask) {
+  TempDir dir;
+  for (mode_t mask : {022, 077, 0}) {
+    mode_t old = ::umask(mask);
+    std::string name = dir / ("m" + std::to_string(mask));
+    FileStream out;
+    ASSERT_EQ(out.create(name.c_str()), 0);
+    ::umask(old);
+    ASSERT_EQ(out.close(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "umask " << std::oct << mask;
+  }
+}
+
+// Nothing is created, overwritten or written through a link.
+TEST(ReportFile, RefusesAnyExistingEntry) {
+  TempDir dir;
+  write_bytes(dir / "existing", "keep");
+  std::filesystem::create_symlink(dir / "existing", dir / "link");
+  std::filesystem::create_symlink(dir / "target", dir / "dangling");
+  std::filesystem::create_directory(dir / "directory");
+  for (const char* name : {"existing", "link", "dangling", "directory"}) {
+    FileStream out;
+    errno = 0;
+    EXPECT_EQ(out.create((dir / name).c_str()), -1) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+    EXPECT_FALSE(out.is_open());
+    out.printf("oops\n");
+    EXPECT_EQ(out.close(), -1);
+  }
+  EXPECT_EQ(read_bytes(dir / "existing"), "keep");
+  EXPECT_FALSE(std::filesystem::exists(dir / "target"));
+}
+
+TEST(ReportFile, FailedOpenIsAnOrdinaryError) {
+  int calls = 0;
+  harderr([&](int, int, const char*) { return ++calls, KRIT_RETRY; });
+  FileStream out;
+  errno = 0;
+  EXPECT_EQ(out.create("/surely/no/such/dir/report.txt"), -1);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(calls, 0);
+  harderr(nullptr);
+}
+
+// A real failure: the file-size limit cuts the second write short and fails the next.
+TEST(ReportFile, WriteFailureIsReportedAndTheFileRemoved) {
+  TempDir dir;
+  std::string name = dir / "cut.txt";
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+  FileStream out;
+  ASSERT_EQ(out.create(name.c_str()), 0);
+  out.printf("%s\n", std::string(40, 'x').c_str());
+  int rc = out.close();
+  int err = errno;
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(err, EFBIG);
+  EXPECT_TRUE(out.failed());
+  EXPECT_EQ(read_bytes(name), std::string(10, 'x'));
+  EXPECT_EQ(out.remove(), 0);
+  EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+TEST(ReportFile, RemoveLeavesAReplacedEntryAlone) {
+  TempDir dir;
+  std::string name = dir / "r.txt";
+  FileStream out;
+  ASSERT_EQ(out.create(name.c_str()), 0);
+  ASSERT_EQ(out.close(), 0);
+  std::filesystem::rename(name, dir / "moved.txt");
+  write_bytes(name, "someone else's");
+  EXPECT_EQ(out.remove(), -1);
+  EXPECT_EQ(read_bytes(name), "someone else's");
+}
+
+// --- Injected faults ------------------------------------------------------------
+// Each step is one call of the system's write: an errno to fail with, or at
+// most so many bytes taken. Past the script every write is whole.
+struct Step {
+  int err;
+  std::size_t most;
+};
+
+class ScriptedFile : public FileStream {
+ public:
+  std::vector<Step> script;
+  std::size_t calls = 0;
+
+ protected:
+  long sys_write(int fd, const char* data, std::size_t size) override {
+    Step s = calls < script.size() ? script[calls] : Step{0, size};
+    ++calls;
+    if (s.err != 0) {
+      errno = s.err;
+      return -1;
+    }
+    return FileStream::sys_write(fd, data, std::min(size, s.most));
+  }
+};
+
+struct FaultCase {
+  const char* name;
+  std::vector<Step> script;
+  std::vector<int> answers;  // the handler's, in turn
+  std::vector<int> codes;    // the critical-error codes it was called with
+  int rc, err;
+};
+
+class ReportFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ReportFault, WritesAreCheckedAndRetried) {
+  const FaultCase& c = GetParam();
+  TempDir dir;
+  std::vector<int> codes;
+  harderr([&](int errval, int ax, const char* device) {
+    EXPECT_EQ(ax, KRIT_WRITE | 2);
+    EXPECT_STREQ(device, "C:");
+    codes.push_back(errval);
+    return c.answers.at(codes.size() - 1);
+  });
+
+  std::string name = dir / "r.txt";
+  ScriptedFile out;
+  out.script = c.script;
+  ASSERT_EQ(out.create(name.c_str()), 0);
+  out.printf("Modul\n%s\n", "Konec");
+  errno = 0;
+  int rc = out.close();
+  int err = errno;
+  harderr(nullptr);
+
+  EXPECT_EQ(rc, c.rc);
+  EXPECT_EQ(codes, c.codes);
+  if (c.rc == 0) {
+    EXPECT_EQ(read_bytes(name), "Modul\r\nKonec\r\n");
+  } else {
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(out.error(), c.err);
+    EXPECT_EQ(out.remove(), 0);
+    EXPECT_FALSE(std::filesystem::exists(name));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportFault,
+    ::testing::Values(FaultCase{"ShortWrites", {{0, 3}, {0, 1}, {0, 4}}, {}, {}, 0, 0},
+                      FaultCase{"Interrupted", {{EINTR, 0}, {0, 2}, {EINTR, 0}}, {}, {}, 0, 0},
+                      FaultCase{"WriteFaultRetried", {{EIO, 0}, {0, 5}, {EIO, 0}}, {KRIT_RETRY, KRIT_RETRY}, {10, 10}, 0, 0},
+                      FaultCase{"WriteFaultIgnored", {{0, 5}, {EIO, 0}}, {KRIT_IGNORE}, {10}, -1, EIO},
+                      FaultCase{"WriteProtected", {{EROFS, 0}}, {KRIT_IGNORE}, {0}, -1, EROFS},
+                      FaultCase{"DiskFull", {{0, 2}, {ENOSPC, 0}}, {}, {}, -1, ENOSPC},
+                      FaultCase{"NothingTaken", {{0, 0}}, {KRIT_FAIL}, {10}, -1, EIO}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- Appending to a plain file ------------------------------------------------------
+TEST(AppendFile, AddsCrLfTextAtTheEnd) {
+  TempDir dir;
+  const KritDevice lpt1{false, "LPT1"};
+  write_bytes(dir / "printer.txt", "old\r\n");
+  for (const char* name : {"printer.txt", "new.txt"}) {
+    FileStream out;
+    ASSERT_EQ(out.append((dir / name).c_str(), lpt1), 0) << name;
+    out.printf("Konec protokolu\n\f");
+    EXPECT_EQ(out.close(), 0);
+  }
+  EXPECT_EQ(read_bytes(dir / "printer.txt"), "old\r\nKonec protokolu\r\n\f");
+  EXPECT_EQ(read_bytes(dir / "new.txt"), "Konec protokolu\r\n\f");
+}
+
+TEST(AppendFile, RefusesWhatIsNoPlainFile) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // no reader: an open would block
+  std::filesystem::create_directory(dir / "directory");
+  for (std::string name : {dir / "fifo", dir / "directory", std::string("/dev/null")}) {
+    FileStream out;
+    errno = 0;
+    EXPECT_EQ(out.append(name.c_str(), KritDevice{false, "LPT1"}), -1) << name;
+    EXPECT_EQ(errno, EINVAL) << name;
+  }
+}
+
+TEST(AppendFile, PrinterFaultsAreThePrinters) {
+  TempDir dir;
+  std::vector<int> codes;
+  harderr([&](int errval, int ax, const char* device) {
+    EXPECT_EQ(ax & KRIT_NOTDISK, KRIT_NOTDISK);
+    EXPECT_STREQ(device, "LPT3");
+    codes.push_back(errval);
+    return KRIT_RETRY;
+  });
+  ScriptedFile out;
+  out.script = {{ENOSPC, 0}};
+  ASSERT_EQ(out.append((dir / "p.txt").c_str(), KritDevice{false, "LPT3"}), 0);
+  out.printf("x\n");
+  EXPECT_EQ(out.close(), 0);
+  harderr(nullptr);
+  EXPECT_EQ(codes, std::vector<int>{9});  // out of paper
+  EXPECT_EQ(read_bytes(dir / "p.txt"), "x\r\n");
+}
+
+}  // namespace
+}  // namespace ratolin

@@ -1,0 +1,44 @@
+#include "platform/terminal/speaker.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ratolin {
+namespace {
+
+TEST(Speaker, LinuxConsoleTone) { EXPECT_EQ(console_tone(300, 200), "\x1b[10;300]\x1b[11;200]\a"); }
+
+TEST(Speaker, TerminalBellForLongTonesOnly) {
+  const Tone click[] = {{1000, 10}};
+  const Tone error[] = {{300, 200}};
+  const Tone warning[] = {{500, 200}, {0, 50}, {500, 200}};
+  const Tone pause[] = {{0, 500}};
+  EXPECT_FALSE(rings_bell(click, 1));
+  EXPECT_TRUE(rings_bell(error, 1));
+  EXPECT_TRUE(rings_bell(warning, 3));
+  EXPECT_FALSE(rings_bell(pause, 1));
+}
+
+// Half periods counted by the changes of sign.
+int half_periods(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+  int n = 1;
+  for (std::size_t i = from + 1; i < to; ++i)
+    if ((s[i] > 0) != (s[i - 1] > 0)) ++n;
+  return n;
+}
+
+TEST(Speaker, SamplesOfExactFrequencyAndLength) {
+  const Tone warning[] = {{500, 200}, {0, 50}, {500, 200}};
+  std::vector<std::int16_t> s = tone_samples(warning, 3, 44100);
+  ASSERT_EQ(s.size(), 8820u + 2205u + 8820u);
+  EXPECT_EQ(half_periods(s, 0, 8820), 200);  // 100 periods of 500 Hz in 200 ms
+  for (std::size_t i = 8820; i < 8820 + 2205; ++i) ASSERT_EQ(s[i], 0);
+  EXPECT_EQ(half_periods(s, 8820 + 2205, s.size()), 200);
+
+  const Tone click[] = {{1000, 10}};
+  std::vector<std::int16_t> c = tone_samples(click, 1, 48000);
+  ASSERT_EQ(c.size(), 480u);
+  EXPECT_EQ(half_periods(c, 0, c.size()), 20);
+}
+
+}  // namespace
+}  // namespace ratolin

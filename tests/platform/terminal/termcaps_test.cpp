@@ -1,0 +1,84 @@
+#include "platform/terminal/termcaps.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/console/timing.hpp"
+#include "platform/terminal/tty.hpp"
+
+namespace ratolin {
+namespace {
+
+TEST(TermCaps, ColourMode) {
+  struct Case {
+    const char* name;
+    TermEnv env;
+    ColourMode mode;
+  };
+  TermInfo colors256;
+  colors256.colors = 256;
+  TermInfo rgb;
+  rgb.colors = 256;
+  rgb.rgb = true;
+  TermInfo colors8;
+  colors8.colors = 8;
+  const Case cases[] = {
+      {"COLORTERM truecolor", {"", "xterm-256color", "truecolor", colors256}, ColourMode::truecolour},
+      {"COLORTERM 24bit", {"", "xterm", "24bit", colors8}, ColourMode::truecolour},
+      {"terminfo RGB", {"", "xterm-direct", "", rgb}, ColourMode::truecolour},
+      {"256 colours", {"", "xterm-256color", "", colors256}, ColourMode::xterm256},
+      {"the Linux console", {"", "linux", "", colors8}, ColourMode::linux_palette},
+      {"8 colours", {"", "vt100", "", colors8}, ColourMode::ansi16},
+      {"no description", {"", "", "", TermInfo{}}, ColourMode::ansi16},
+      {"forced 16", {"16", "xterm-256color", "truecolor", rgb}, ColourMode::ansi16},
+      {"forced 256", {"256", "linux", "", colors8}, ColourMode::xterm256},
+      {"forced truecolor", {"truecolor", "vt100", "", colors8}, ColourMode::truecolour},
+  };
+  for (const Case& c : cases) EXPECT_EQ(choose_colour_mode(c.env), c.mode) << c.name;
+}
+
+TEST(TermCaps, TerminfoKeysAreEscapeSequences) {
+  TermInfo xterm = load_terminfo("xterm", -1);
+  ASSERT_TRUE(xterm.found);
+  EXPECT_GE(xterm.colors, 8);
+  ASSERT_FALSE(xterm.keys.empty());
+  for (const KeySequence& k : xterm.keys) EXPECT_EQ(k.bytes[0], '\x1b');
+  EXPECT_FALSE(load_terminfo("no-such-terminal-here", -1).found);
+}
+
+TEST(TermCaps, RepliesTakenOutOfTypedKeys) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int row, col, sync;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"cursor report", "\x1b[12;1R", 12, 1, -1, ""},
+      {"both reports around keys", "a\x1b[?2026;2$y\x1b[3;75Rb", 3, 75, 2, "ab"},
+      {"a key sequence stays", "\x1b[A\x1b[5;1R\x1b[1;5D", 5, 1, -1, "\x1b[A\x1b[1;5D"},
+      {"an unfinished report stays", "\x1b[1;2", 0, 0, -1, "\x1b[1;2"},
+      {"mode not known", "\x1b[?2026;0$y", 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = c.bytes;
+    TermReplies r = take_replies(bytes);
+    EXPECT_EQ(r.row, c.row) << c.name;
+    EXPECT_EQ(r.col, c.col) << c.name;
+    EXPECT_EQ(r.sync, c.sync) << c.name;
+    EXPECT_EQ(bytes, c.rest) << c.name;
+  }
+}
+
+TEST(Timing, FrameTicksOfSeventyHertz) {
+  struct Case {
+    std::int64_t now, tick;
+  };
+  // Tick k at k/70 s: 14285714 ns, 28571428 ns, ..., tick 70 at exactly one second.
+  for (Case c : {Case{0, 14285714}, Case{14285713, 14285714}, Case{14285714, 28571428},
+                 Case{999999999, 1000000000}, Case{1000000000, 1014285714}})
+    EXPECT_EQ(next_tick_ns(0, c.now, 70), c.tick) << c.now;
+  EXPECT_EQ(next_tick_ns(500, 500, 70), 500 + 14285714);
+}
+
+}  // namespace
+}  // namespace ratolin
