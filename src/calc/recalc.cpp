@@ -4,8 +4,8 @@
 
 #include "calc/context.hpp"
 #include "calc/gearform.hpp"
+#include "calc/rady.hpp"
 #include "ui/dispatch.hpp"
-#include "ui/listfield.hpp"
 
 namespace ratolin {
 
@@ -29,33 +29,46 @@ bool anyvalue(Test test) {
   return false;
 }
 
-void setlit(policko& indicator, bool lit) {
-  indicator.flags.lit = lit ? 1 : 0;
-  drawpolicko(&indicator);
+// Drawn in the order they are decided.
+constexpr int kOrder[kHlaseni] = {kBp, kBv, kBz, kBm};
+
+unsigned setlit(unsigned decided, int index, bool lit) {
+  hlaseni[index].flags.lit = lit ? 1 : 0;
+  return decided | 1u << index;
 }
 
 }  // namespace
 
-void runvypocet() {
+void recalculate() {
   clearvysledky();
   // What a formula reports is shown by the indicators, not here.
   for (const char* name : kPassOrder) callfunkce(name);
+}
+
+void runvypocet() {
+  recalculate();
   checkvysledek();
 }
 
-int checkvysledek() {
-  setlit(hlaseni[kBp], anyvalue([](double v) { return v > 0 && v < 0.0001; }));
-  setlit(hlaseni[kBv], anyvalue([](double v) { return v <= 0; }));
+unsigned decide_indicators() {
+  unsigned decided = 0;
+  decided = setlit(decided, kBp, anyvalue([](double v) { return v > 0 && v < 0.0001; }));
+  decided = setlit(decided, kBv, anyvalue([](double v) { return v <= 0; }));
 
   const policko* z = findpromenna("z");
-  if (z == nullptr) return 0;
-  setlit(hlaseni[kBz], z->value < 14.0 || std::floor(z->value) != z->value);
+  if (z == nullptr) return decided;
+  decided = setlit(decided, kBz, z->value < 14.0 || std::floor(z->value) != z->value);
 
   const policko* m = findpromenna("m");
   // A module of the user's own has no series to be out of.
-  if (m == nullptr || m->table == nullptr) return 0;
-  bool inseries = indexof(m->table, m->value, m->count) != 0 || m->table[0] == m->value;
-  setlit(hlaseni[kBm], !inseries);
+  if (m == nullptr || m->table == nullptr) return decided;
+  return setlit(decided, kBm, !in_series(m->table, m->count, m->value));
+}
+
+int checkvysledek() {
+  unsigned decided = decide_indicators();
+  for (int index : kOrder)
+    if (decided & 1u << index) drawpolicko(&hlaseni[index]);
   return 0;
 }
 

@@ -11,4 +11,10 @@ void runvypocet();
 // each one it decides on. The result carries nothing.
 int checkvysledek();
 
+// The two halves without the screen, for whatever shows the form otherwise:
+// the pass alone, and the indicators decided but not drawn. The result of
+// decide_indicators has bit i set for each hlaseni[i] it decided on.
+void recalculate();
+unsigned decide_indicators();
+
 }  // namespace ratolin

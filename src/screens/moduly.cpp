@@ -1,11 +1,11 @@
 #include "screens/moduly.hpp"
 
 #include "calc/context.hpp"
+#include "calc/rady.hpp"
 #include "platform/console/console.hpp"
 #include "platform/console/cp852.hpp"
 #include "platform/dos/messages.hpp"
 #include "screens/obrazovka.hpp"
-#include "screens/rady.hpp"
 #include "screens/tlacitka.hpp"
 #include "screens/varianta.hpp"
 #include "ui/dispatch.hpp"
@@ -19,27 +19,6 @@ namespace {
 okno modul_okno = fullscreen_okno(1);
 polozka modul_polozky[3];
 menu modul_menu;
-
-// The series only change the kind and table of "m"; the variant gives it its value.
-void setmodul(policko* m, int item) {
-  switch (item) {
-    case 1:
-      m->typ = TYPLIST;
-      m->table = radaa.data();
-      m->count = kRadaA;
-      break;
-    case 2:
-      m->typ = TYPLIST;
-      m->table = radab.data();
-      m->count = kRadaB;
-      break;
-    default:
-      m->typ = TYPNUM;
-      m->table = nullptr;
-      m->value = 0.0;
-      break;
-  }
-}
 
 }  // namespace
 
@@ -59,7 +38,7 @@ int selmodul() {
     policko* m = findpromenna("m");
     if (m == nullptr) return chybimodul(&modul_okno);
     beepklik();
-    setmodul(m, modul_menu.current);
+    choose_series(m, modul_menu.current);
     selvarianta();
   }
   closeokno(&modul_okno);

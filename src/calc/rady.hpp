@@ -1,0 +1,39 @@
+// The standard module series A and B, in ascending order, and what the
+// choice of a series makes of the module "m".
+#pragma once
+
+#include <array>
+
+#include "ui/policko.hpp"
+
+namespace ratolin {
+
+inline constexpr int kRadaA = 34;
+inline constexpr int kRadaB = 33;
+
+extern const std::array<double, kRadaA> radaa;
+extern const std::array<double, kRadaB> radab;
+
+// The items of the series menu.
+inline constexpr int kSeriesA = 1;
+inline constexpr int kSeriesB = 2;
+inline constexpr int kSeriesOwn = 3;
+
+// A series makes "m" a list field of its values; a module of one's own a
+// numeric field without a table, at 0.0. The value of a series module is left
+// to the variant.
+void choose_series(policko* m, int item);
+
+// Whether x is a value of the table, by exact comparison: indexof's 0 stands
+// for no match too, so the first entry is compared itself.
+bool in_series(const double* table, int count, double x);
+
+// The series values nearest to x: the greatest below and the least above it
+// (null where the series has none).
+struct NearestModules {
+  const double* below;
+  const double* above;
+};
+NearestModules nearest_modules(const double* table, int count, double x);
+
+}  // namespace ratolin

@@ -1,0 +1,50 @@
+#include "calc/varianty.hpp"
+
+#include "calc/context.hpp"
+#include "platform/console/cp852.hpp"
+#include "ui/listfield.hpp"
+
+namespace ratolin {
+
+const Variant variants[kVariants] = {
+    {"z, m", "Výpočet s volitelným modulem a počtem zubů"_cp, "z", "m"},
+    {"D, m", "Výpočet s volitelným modulem a průměrem roztečné kružnice"_cp, "m", "D"},
+    {"Da, m", "Výpočet s volitelným modulem a průměrem hlavové kružnice"_cp, "m", "Da"},
+    {"Df, m", "Výpočet s volitelným modulem a průměrem patní kružnice"_cp, "m", "Df"},
+    {"D, z", "Výpočet s volitelným počtem zubů a průměrem roztečné kružnice"_cp, "z", "D"},
+    {"Da, z", "Výpočet s volitelným počtem zubů a průměrem hlavové kružnice"_cp, "z", "Da"},
+    {"Df, z", "Výpočet s volitelným počtem zubů a průměrem patní kružnice"_cp, "z", "Df"},
+};
+
+namespace {
+
+// A series module starts at 1.0 when the series has it, else at the series' first value.
+void startmodul(policko* m) {
+  if (m->table != nullptr) {
+    m->typ = TYPLIST;
+    m->value = m->table[indexof(m->table, 1.0, m->count)];
+  } else {
+    m->typ = TYPNUM;
+    m->value = 1.0;
+  }
+}
+
+}  // namespace
+
+int prepare_variant(int item) {
+  freeall();
+  clearvysledky();
+  policko* m = findpromenna("m");
+  if (m == nullptr) return -1;
+  startmodul(m);
+  if (item >= kFirstWithoutModule) {
+    // Computed, but a series table stays attached for "bm".
+    m->value = 0.0;
+    m->typ = TYPNUM;
+  }
+  fixpromenna(variants[item - 1].first);
+  fixpromenna(variants[item - 1].second);
+  return 0;
+}
+
+}  // namespace ratolin
