@@ -1,0 +1,89 @@
+// Whole texts judged by the numeric field's rules: what is taken is stored
+// exactly as the editor stores the same keys, and what is refused says why.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console/cp852.hpp"
+#include "platform/console/headless.hpp"
+#include "ui/dispatch.hpp"
+#include "ui/numfield.hpp"
+#include "ui/numtext.hpp"
+#include "uitest.hpp"
+
+namespace ratolin {
+namespace {
+
+constexpr std::uint8_t kIn = kInput | kShowhelp;
+
+struct Taken {
+  const char* text;
+  std::uint8_t flags;
+  double value;
+};
+
+class NumtextTaken : public ::testing::TestWithParam<Taken> {};
+
+TEST_P(NumtextTaken, StoredAsTheEditorStoresTheSameKeys) {
+  const Taken& c = GetParam();
+  policko f = test::numfield(15, 12, 12, 0.0, c.flags);
+  double value = -1;
+  EXPECT_EQ(numrefusal(f, c.text, &value), "");
+  EXPECT_EQ(value, c.value);
+
+  HeadlessBackend term;
+  textmode(C80);
+  std::string keys = "\b";
+  for (const char* p = c.text; *p != '\0'; ++p) keys += is_decimal_point(*p) ? '.' : *p;
+  term.keys(keys + "\r");
+  policko typed = test::numfield(15, 12, 12, 0.0, kIn | (c.flags & kInteger));
+  ASSERT_EQ(editnum(&typed), KEYENTER);
+  EXPECT_EQ(typed.value, value) << "the same double as typed into the form";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NumtextTaken,
+                         ::testing::Values(Taken{"20", kIn | kInteger, 20}, Taken{"2.5", kIn, 2.5},
+                                           Taken{"2,5", kIn, 2.5}, Taken{"44.11", kIn, 44.11},
+                                           Taken{"1.23456", kIn, 1.2346}, Taken{"0.00005", kIn, 0.0001},
+                                           Taken{"1000", kIn, 1000}, Taken{"1000.", kIn, 1000},
+                                           Taken{".5", kIn, 0.5}, Taken{"007", kIn | kInteger, 7},
+                                           Taken{"123.456789", kIn | kNonzero, 123.4568}));
+
+struct Refused {
+  const char* text;
+  std::uint8_t flags;
+  const char* reason;  // UTF-8
+};
+
+class NumtextRefused : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(NumtextRefused, WithTheReason) {
+  const Refused& c = GetParam();
+  policko f = test::numfield(15, 12, 12, 7.0, c.flags);
+  double value = -1;
+  EXPECT_EQ(cp852_to_utf8(numrefusal(f, c.text, &value)), c.reason);
+  EXPECT_EQ(value, -1) << "nothing stored";
+}
+
+constexpr const char* kBad = "Neplatné číslo (číslice a nejvýše jedna desetinná tečka nebo čárka)";
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumtextRefused,
+    ::testing::Values(Refused{"1000.0001", kIn, "Hodnota je větší než 1000"}, Refused{"1001", kIn, "Hodnota je větší než 1000"},
+                      Refused{"2.5", kIn | kInteger, "Hodnota musí být celé číslo"},
+                      Refused{"20,", kIn | kInteger, "Hodnota musí být celé číslo"},
+                      Refused{"0", kIn | kNonzero, "Hodnota nesmí být nulová"},
+                      Refused{"0.00004", kIn | kNonzero, "Hodnota nesmí být nulová"},  // stored as 0
+                      Refused{"", kIn, "Chybí hodnota"}, Refused{"1.2.3", kIn, kBad}, Refused{"1,2.3", kIn, kBad},
+                      Refused{"-5", kIn, kBad}, Refused{"+5", kIn, kBad}, Refused{"1e3", kIn, kBad},
+                      Refused{"inf", kIn, kBad}, Refused{"0x10", kIn, kBad}, Refused{" 5", kIn, kBad},
+                      Refused{"5 ", kIn, kBad}));
+
+TEST(Numtext, TooLongForTheEditText) {
+  policko f = test::numfield(15, 12, 12, 0.0, kIn);
+  double value = -1;
+  EXPECT_EQ(numrefusal(f, std::string(kEditTextLimit + 1, '0'), &value), "");
+  EXPECT_EQ(cp852_to_utf8(numrefusal(f, std::string(kEditTextLimit + 2, '0'), &value)), "Příliš dlouhé číslo");
+}
+
+}  // namespace
+}  // namespace ratolin
