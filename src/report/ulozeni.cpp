@@ -42,40 +42,52 @@ int znovu() {
 }
 
 int existuje(const char* jmeno) {
-  putradek(5, 12, " Soubor/adresář %s již existuje!"_cp, jmeno);
+  putradek(5, 12, kSouborExistuje, jmeno);
   return znovu();
 }
 
 // A failure of the system, with its reason.
 int selhalo(const char* text, const char* jmeno, int err) {
   putradek(5, 12, text, jmeno);
-  putradek(7, 7, " Systém vrátil: %s"_cp, doschyby[doschyba_index(err)].data());
+  putradek(7, 7, kSystemVratil, doschyby[doschyba_index(err)].data());
   return znovu();
 }
 
 // The report into a new file. 0 when saved, else kZnovu or kVzdano.
 int uloz(const char* jmeno) {
   kritchyba = 0;
-  FileStream soubor;
-  if (soubor.create(jmeno) != 0) {
-    int err = errno;
-    if (kritchyba) return kVzdano;
-    // Created in the same step as checked: whatever appeared meanwhile is refused.
-    if (err == EEXIST) return existuje(jmeno);
-    return selhalo(" Nelze otevřít soubor %s pro zápis hodnot !"_cp, jmeno, err);
+  NewFile f = write_new_file(jmeno, true, [](OutStream& out) { writeprotokol(out); });
+  if (f.failure == NewFileFailure::none) return 0;
+  if (kritchyba) return kVzdano;
+  switch (f.failure) {
+    case NewFileFailure::exists:
+      return existuje(jmeno);
+    case NewFileFailure::create:
+      return selhalo(kNelzeOtevrit, jmeno, f.err);
+    default:
+      return selhalo(kNelzeUlozit, jmeno, f.err);
   }
-  writeprotokol(soubor);
-  if (soubor.close() != 0) {
-    int err = errno;
-    // No half a report stays behind under the name.
-    soubor.remove();
-    if (kritchyba) return kVzdano;
-    return selhalo(" Soubor %s se nepodařilo uložit!"_cp, jmeno, err);
-  }
-  return 0;
 }
 
 }  // namespace
+
+NewFile write_new_file(const char* name, bool text, const std::function<void(OutStream&)>& write) {
+  FileStream soubor;
+  if (soubor.create(name) != 0) {
+    int err = errno;
+    // Created in the same step as checked: whatever appeared meanwhile is refused.
+    return {err == EEXIST ? NewFileFailure::exists : NewFileFailure::create, err};
+  }
+  soubor.set_text(text);
+  write(soubor);
+  if (soubor.close() != 0) {
+    int err = errno;
+    // No half a file stays behind under the name.
+    soubor.remove();
+    return {NewFileFailure::write, err};
+  }
+  return {NewFileFailure::none, 0};
+}
 
 int mapdisk(int) { return 0; }
 

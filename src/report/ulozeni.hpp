@@ -3,10 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "platform/console/cp852.hpp"
+#include "platform/dos/stream.hpp"
 
 namespace ratolin {
 
 inline constexpr int kJmenoSize = 80;  // the name: at most 79 characters and the NUL
+
+// The dialog's texts of a save that failed (each starts with the dialog's
+// margin blank; %s is the name), and the system's reason after them.
+inline constexpr const char* kSouborExistuje = " Soubor/adresář %s již existuje!"_cp;
+inline constexpr const char* kNelzeOtevrit = " Nelze otevřít soubor %s pro zápis hodnot !"_cp;
+inline constexpr const char* kNelzeUlozit = " Soubor %s se nepodařilo uložit!"_cp;
+inline constexpr const char* kSystemVratil = " Systém vrátil: %s"_cp;
+
+// A new file written by write as the report is saved: created exclusively
+// (an existing entry of the name, a link too, is never written through),
+// every write, the flush and the close checked, and removed again when it
+// could not be written whole. text: "\n" as CR LF.
+enum class NewFileFailure { none, exists, create, write };
+struct NewFile {
+  NewFileFailure failure;
+  int err;  // errno of the failure
+};
+NewFile write_new_file(const char* name, bool text, const std::function<void(OutStream&)>& write);
 
 // Set by checkmisto when the free space could not be found out.
 extern std::uint8_t mistochyba;

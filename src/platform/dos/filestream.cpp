@@ -70,13 +70,27 @@ int FileStream::append(const char* name, const KritDevice& device) {
   return 0;
 }
 
+int FileStream::attach(int fd) {
+  if (fd_ >= 0 || fd < 0) {
+    errno = fd < 0 ? EBADF : EBUSY;
+    return -1;
+  }
+  fd_ = fd;
+  device_ = kDiskC;
+  return 0;
+}
+
 long FileStream::sys_write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 
 int FileStream::do_write(const char* data, std::size_t size) {
   if (fd_ < 0) return EBADF;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') buf_ += '\r';
-    buf_ += data[i];
+  if (!text_) {
+    buf_.append(data, size);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (data[i] == '\n') buf_ += '\r';
+      buf_ += data[i];
+    }
   }
   return buf_.size() >= kBufferSize ? drain() : 0;
 }

@@ -32,6 +32,11 @@ class FileStream : public OutStream {
   // faults these are for the critical-error handler. 0, or -1 with errno
   // (EINVAL for a directory, FIFO or device).
   int append(const char* name, const KritDevice& device);
+  // A descriptor opened elsewhere (standard output), written the same way;
+  // close() closes it too.
+  int attach(int fd);
+  // Text mode (the default) writes "\n" as CR LF; off, bytes go out as given.
+  void set_text(bool text) { text_ = text; }
 
   // Writes out what is buffered, makes it durable and closes. 0, or -1 with
   // errno of the first failure of any write, the flush or the close.
@@ -56,6 +61,7 @@ class FileStream : public OutStream {
   int fd_ = -1;
   KritDevice device_ = kDiskC;
   bool created_ = false;
+  bool text_ = true;
   std::string path_;
   std::uint64_t dev_ = 0, ino_ = 0;  // the file create() made
   std::string buf_;  // translated bytes not yet written

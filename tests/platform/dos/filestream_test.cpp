@@ -42,6 +42,29 @@ TEST(ReportFile, LineEndsAreCrLf) {
   }
 }
 
+TEST(ReportFile, BinaryModeAndAnAttachedDescriptorWriteBytesAsGiven) {
+  TempDir dir;
+  std::string name = dir / "data.csv";
+  FileStream file;
+  ASSERT_EQ(file.create(name.c_str()), 0);
+  file.set_text(false);
+  file.printf("m,z\n2,20\n");
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(read_bytes(name), "m,z\n2,20\n");
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  FileStream out;
+  ASSERT_EQ(out.attach(fds[1]), 0);
+  out.printf("a\nb\n");
+  EXPECT_EQ(out.close(), 0) << "a pipe cannot be synced, and that is no failure";
+  char got[16] = {};
+  EXPECT_EQ(read(fds[0], got, sizeof got), 6);
+  EXPECT_STREQ(got, "a\r\nb\r\n");
+  close(fds[0]);
+  EXPECT_EQ(out.attach(-1), -1);
+}
+
 TEST(ReportFile, LongTextArrivesWhole) {
   TempDir dir;
   std::string text, bytes;
