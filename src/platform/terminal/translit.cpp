@@ -54,6 +54,9 @@ char to_ascii(char32_t u) {
   if (horizontal_line(u)) return '-';
   if (vertical_line(u)) return '|';
   if (u >= 0x2500 && u < 0x2580) return '+';
+  // Half blocks keep the logo's letters apart: the upper half high, the lower low.
+  if (u == 0x2580) return '"';
+  if (u == 0x2584) return '_';
   if (u >= 0x2580 && u < 0x25A0) return '#';
   for (const Likeness& l : kOthers)
     if (l.u == u) return l.c;

@@ -4,7 +4,7 @@
 namespace ratolin {
 
 // The ASCII character that stands for a glyph: letters lose their diacritics,
-// box drawing becomes + - |, blocks #, anything else without a likeness ?.
+// box drawing becomes + - |, half blocks " and _, other blocks #, anything else without a likeness ?.
 char to_ascii(char32_t u);
 
 // Glyphs whose width terminals disagree on (symbols with emoji forms, East
