@@ -1,6 +1,7 @@
 #include "pty.hpp"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -67,6 +68,7 @@ std::vector<std::string> environment(const std::vector<std::string>& extra) {
 PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
     : screen_(options.cols, options.rows,
               std::find(options.env.begin(), options.env.end(), "TERM=linux") != options.env.end()) {
+  charset_ = options.charset;
   screen_.feed(options.before);
   screen_.on_reply = [this](std::string_view reply) { send(reply); };
   std::vector<std::string> env = environment(options.env);
@@ -120,6 +122,30 @@ void PtyProgram::send(std::string_view bytes) {
   }
 }
 
+// A terminal of a single-byte character set shows each byte as its character.
+void PtyProgram::take_output(std::string_view bytes) {
+  if (charset_.empty()) {
+    screen_.feed(bytes);
+    return;
+  }
+  iconv_t cd = iconv_open("UTF-8", charset_.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv " + charset_);
+  std::string utf8;
+  for (char c : bytes) {
+    char out[8];
+    char* ip = &c;
+    char* op = out;
+    std::size_t il = 1, ol = sizeof out;
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)) {
+      utf8 += '?';
+    } else {
+      utf8.append(out, sizeof out - ol);
+    }
+  }
+  iconv_close(cd);
+  screen_.feed(utf8);
+}
+
 void PtyProgram::pump(int ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
@@ -127,7 +153,7 @@ void PtyProgram::pump(int ms) {
     char buf[4096];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
-      screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      take_output(std::string_view(buf, static_cast<std::size_t>(n)));
       continue;
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

@@ -26,6 +26,7 @@ struct PtyOptions {
   std::string before;          // what the terminal shows when the program starts
   std::string stdout_path;     // standard output redirected to this file
   std::string cwd;             // the working directory, if not the test's
+  std::string charset;         // the terminal's character set, if not UTF-8 (an iconv name)
 };
 
 class PtyProgram {
@@ -57,7 +58,10 @@ class PtyProgram {
   void close_terminal();
 
  private:
+  void take_output(std::string_view bytes);
+
   VtScreen screen_;
+  std::string charset_;
   int master_ = -1;
   pid_t child_ = -1;    // what forkpty started
   pid_t program_ = -1;  // the program itself (a grandchild under job control)

@@ -46,7 +46,20 @@ std::string defaults(const RenderCaps& caps) {
 
 }  // namespace
 
-Renderer::Renderer(RenderCaps caps, int cols, int rows) : caps_(caps), cols_(cols), rows_(rows) {}
+Renderer::Renderer(RenderCaps caps, int cols, int rows) : caps_(caps), cols_(cols), rows_(rows) {
+  if (caps_.utf8) return;
+  for (Charset set : {Charset::cp437, Charset::cp852})
+    for (int code = 0; code < 256; ++code)
+      narrow_[static_cast<int>(set)][code] = static_cast<std::uint8_t>(narrow(glyph(static_cast<std::uint8_t>(code), set)));
+}
+
+// The byte of the locale's set that shows u, else its ASCII likeness.
+char Renderer::narrow(char32_t u) const {
+  if (u >= 0x80)
+    for (std::size_t i = 0; i < caps_.high.size(); ++i)
+      if (caps_.high[i] == u) return static_cast<char>(0x80 + i);
+  return to_ascii(u);
+}
 
 void Renderer::resize(int cols, int rows) {
   cols_ = cols;
@@ -89,8 +102,7 @@ void Renderer::colour_codes(const ConsoleState& s, std::string& out) {
 
 Renderer::Look Renderer::look_of(const Cell& cell, const ConsoleState& s) const {
   Look l;
-  char32_t g = glyph(cell.ch, s.charset);
-  l.glyph = caps_.utf8 ? g : static_cast<char32_t>(to_ascii(g));
+  l.glyph = caps_.utf8 ? glyph(cell.ch, s.charset) : narrow_[static_cast<int>(s.charset)][cell.ch];
   int bg = s.blink ? (cell.attr >> 4) & 7 : cell.attr >> 4;
   l.fg = codes_[cell.attr & 15];
   l.bg = codes_[bg];
@@ -263,7 +275,7 @@ std::string Renderer::notice() {
     } else if (caps_.utf8) {
       append_utf8(out, u);
     } else {
-      out += to_ascii(u);
+      out += narrow(u);
     }
   }
   return out;

@@ -21,9 +21,10 @@ enum class ColourMode : std::uint8_t {
 
 struct RenderCaps {
   ColourMode colours = ColourMode::truecolour;
-  bool utf8 = true;            // else ASCII likenesses
+  bool utf8 = true;            // else the locale's single bytes, ASCII likenesses for the rest
   bool sync = false;           // the terminal knows synchronized update (mode 2026)
   bool linux_console = false;  // the Linux console's own cursor and bell escapes
+  std::array<char32_t, 128> high{};  // without UTF-8: what the locale's bytes 0x80..0xFF show
 };
 
 class Renderer {
@@ -57,6 +58,7 @@ class Renderer {
   void put_glyph(std::string& out, char32_t g, int x);
   void colour_params(std::string& p, std::uint32_t colour, bool foreground) const;
   std::string notice();
+  char narrow(char32_t u) const;
 
   RenderCaps caps_;
   int cols_, rows_;
@@ -70,6 +72,7 @@ class Renderer {
   std::array<Rgb, 16> palette_{};  // the Linux console's registers as set
   bool palette_known_ = false;
   std::array<std::uint32_t, 16> codes_{};  // attribute colour -> colour in this frame
+  std::array<std::array<std::uint8_t, 256>, 2> narrow_{};  // code -> byte, per character set
 };
 
 // What gives a terminal its defaults back, for the signal path (no cursor move).

@@ -1,8 +1,6 @@
 #include "platform/terminal/terminal.hpp"
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
+#include "platform/terminal/charset.hpp"
 #include "platform/terminal/keydecoder.hpp"
 #include "platform/terminal/render.hpp"
 #include "platform/terminal/signals.hpp"
@@ -32,32 +30,6 @@ constexpr int kReplyTimeoutMs = 300;
 std::string_view env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr ? v : "";
-}
-
-// The locale's character set: UTF-8, or the characters of its single bytes.
-struct LocaleCharset {
-  bool utf8 = false;
-  std::array<char32_t, 128> high{};
-};
-
-LocaleCharset locale_charset() {
-  LocaleCharset cs;
-  // The program's own locale stays "C"; this one is only looked at.
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) return cs;
-  cs.utf8 = std::string_view(nl_langinfo_l(CODESET, loc)) == "UTF-8";
-  if (!cs.utf8) {
-    locale_t previous = uselocale(loc);
-    for (int b = 0x80; b < 0x100; ++b) {
-      char c = static_cast<char>(b);
-      wchar_t w = 0;
-      std::mbstate_t st{};
-      if (std::mbrtowc(&w, &c, 1, &st) == 1) cs.high[b - 0x80] = static_cast<char32_t>(w);
-    }
-    uselocale(previous);
-  }
-  freelocale(loc);
-  return cs;
 }
 
 // /dev/tty is a device of its own; a descriptor is the same terminal when it
@@ -139,6 +111,7 @@ TerminalBackend::TerminalBackend(int fd, const termios& cooked)
   LocaleCharset cs = locale_charset();
   TermInfo info = load_terminfo(nullptr, fd_);
   caps_.utf8 = cs.utf8;
+  caps_.high = cs.high;
   caps_.linux_console = is_linux_console(env("TERM"));
   caps_.colours = choose_colour_mode({env("RATOLIN_COLORS"), env("TERM"), env("COLORTERM"), info});
   decoder_.add_sequences(info.keys);

@@ -1,0 +1,33 @@
+#include "platform/terminal/charset.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ratolin {
+namespace {
+
+TEST(Charset, CodesetFromTheLocalesName) {
+  struct Case {
+    const char* locale;
+    const char* codeset;
+  };
+  for (Case c : {Case{"cs_CZ.UTF-8", "UTF-8"}, Case{"cs_CZ.ISO-8859-2@euro", "ISO-8859-2"}, Case{"C", ""},
+                 Case{"", ""}, Case{"sr_RS.utf8@latin", "utf8"}})
+    EXPECT_EQ(codeset_of(c.locale), c.codeset) << c.locale;
+}
+
+TEST(Charset, SetsByName) {
+  for (const char* name : {"UTF-8", "utf8", "Utf-8"}) EXPECT_TRUE(charset_named(name).utf8) << name;
+  LocaleCharset latin2 = charset_named("ISO-8859-2");
+  EXPECT_FALSE(latin2.utf8);
+  EXPECT_EQ(latin2.high[0xE8 - 0x80], U'č');
+  EXPECT_EQ(latin2.high[0xA9 - 0x80], U'Š');
+  EXPECT_EQ(latin2.high[0xF9 - 0x80], U'ů');
+  for (const char* name : {"", "no-such-set", "ANSI_X3.4-1968"}) {
+    LocaleCharset cs = charset_named(name);
+    EXPECT_FALSE(cs.utf8) << name;
+    EXPECT_EQ(cs.high, (std::array<char32_t, 128>{})) << name;
+  }
+}
+
+}  // namespace
+}  // namespace ratolin
