@@ -37,7 +37,7 @@ test-asan: $(ASAN_BUILD)/build.ninja
 # Side-by-side figures with a peer program; not part of the test's pass or fail.
 bench: all
 	@scripts/bootstrap.sh --bench
-	python3 bench/bench.py --ratolin $(BUILD)/ratolin
+	python3 bench/bench.py --ratolin $(BUILD)/ratolin --floor $(BUILD)/bench_floor
 
 test-fuzz:
 	scripts/fuzz.sh brief

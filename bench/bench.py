@@ -4,8 +4,13 @@
 For both programs it measures: start-up to the settled first frame, time and
 bytes from a key to the last byte of the answer (a menu move), bytes written
 for a key the program ignores, and peak memory (VmHWM). It prints both sets of
-figures and their ratios. Nothing here passes or fails; the figures are for
-people.
+figures and their ratios.
+
+Much of each pty figure is the harness's own cost (a process started in a
+pseudo-terminal, its bytes read back, the quiet waited for). So each program
+is also matched by a floor program (bench/floor.cpp) that only writes the same
+numbers of bytes, and the figures above that floor are given with their ratio
+too. Nothing here passes or fails; the figures are for people.
 """
 
 import argparse
@@ -100,7 +105,7 @@ class Session:
 
 
 def measure(argv, env, moves, ignored, quit_keys, runs, key_runs):
-    startups, latencies, move_bytes, ignored_bytes, peaks = [], [], [], [], []
+    startups, startup_bytes, latencies, move_bytes, ignored_bytes, peaks = [], [], [], [], [], []
     for run in range(runs):
         s = Session(argv, env)
         data, last = s.collect(QUIET)
@@ -108,6 +113,7 @@ def measure(argv, env, moves, ignored, quit_keys, runs, key_runs):
             s.close(quit_keys)
             raise SystemExit(f"{argv[0]}: no output")
         startups.append(last - s.start)
+        startup_bytes.append(len(data))
         if run == 0:
             for i in range(key_runs):
                 t = s.send(moves[i % len(moves)])
@@ -122,6 +128,7 @@ def measure(argv, env, moves, ignored, quit_keys, runs, key_runs):
         s.close(quit_keys)
     return {
         "startup_ms": statistics.median(startups) * 1000,
+        "startup_bytes": int(statistics.median(startup_bytes)),
         "key_ms": statistics.median(latencies) * 1000 if latencies else None,
         "bytes_per_move": statistics.median(move_bytes) if move_bytes else None,
         "ignored_key_bytes": max(ignored_bytes) if ignored_bytes else None,
@@ -135,6 +142,8 @@ def main():
     ap.add_argument("--ratolin", default=os.path.join(here, "..", "build", "ratolin"))
     ap.add_argument("--runs", type=int, default=7, help="start-ups per program")
     ap.add_argument("--keys", type=int, default=40, help="menu moves per program")
+    ap.add_argument("--floor", default=os.path.join(here, "..", "build", "bench_floor"),
+                    help="the floor program (bench/floor.cpp); none: no floor")
     ap.add_argument("--term", default="xterm-256color")
     ap.add_argument("--json", action="store_true")
     args = ap.parse_args()
@@ -153,25 +162,59 @@ def main():
                              "3", "Konec programu"],
                        moves=[down, up], ignored=b"x", quit_keys=b"\x1b\x1b"),
     }
-    results = {}
+    use_floor = args.floor != "none"
+    if use_floor and not os.access(args.floor, os.X_OK):
+        raise SystemExit(f"{args.floor}: no floor program (build it, or --floor none)")
+    results, floors = {}, {}
     for name, p in programs.items():
-        results[name] = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
-                                args.runs, args.keys)
+        r = results[name] = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
+                                    args.runs, args.keys)
+        if use_floor:
+            # The same bytes at start and per move, from a program that computes nothing.
+            floors[name] = measure([os.path.abspath(args.floor), str(r["startup_bytes"]),
+                                    str(int(r["bytes_per_move"] or 0))],
+                                   env, p["moves"], p["ignored"], b"q", args.runs, args.keys)
+
+    above = {}
+    for name in results:
+        above[name] = {}
+        for key in ("startup_ms", "key_ms", "peak_kib"):
+            v, f = results[name][key], floors.get(name, {}).get(key)
+            above[name][key] = v - f if v is not None and f is not None else None
 
     if args.json:
-        print(json.dumps(results, indent=2))
+        print(json.dumps({"programs": results, "floors": floors, "above_floor": above}, indent=2))
         return
     rows = [("start-up to settled frame", "startup_ms", "ms"),
             ("key -> last byte (median)", "key_ms", "ms"),
+            ("bytes at start-up", "startup_bytes", "B"),
             ("bytes per menu move", "bytes_per_move", "B"),
             ("bytes for an ignored key", "ignored_key_bytes", "B"),
             ("peak memory (VmHWM)", "peak_kib", "KiB")]
-    print(f"{'':28}{'ratolin':>12}{'dialog':>12}{'ratio':>9}")
+
+    def fmt(v, unit):
+        if v is None:
+            return "-"
+        return f"{v:.2f} {unit}" if isinstance(v, float) else f"{v} {unit}"
+
+    def ratio(a, b):
+        return f"{a / b:.2f}" if a is not None and b else "-"
+
+    header = f"{'':28}{'ratolin':>12}{'dialog':>12}{'ratio':>9}"
+    if use_floor:
+        header += f"{'floor r':>12}{'floor d':>12}{'r-floor':>12}{'d-floor':>12}{'ratio':>9}"
+    print(header)
     for label, key, unit in rows:
         r, d = results["ratolin"][key], results["dialog"][key]
-        ratio = f"{r / d:.2f}" if r is not None and d else "-"
-        fmt = (lambda v: "-" if v is None else (f"{v:.2f} {unit}" if isinstance(v, float) else f"{v} {unit}"))
-        print(f"{label:28}{fmt(r):>12}{fmt(d):>12}{ratio:>9}")
+        line = f"{label:28}{fmt(r, unit):>12}{fmt(d, unit):>12}{ratio(r, d):>9}"
+        if use_floor and key in above["ratolin"]:
+            ar, ad = above["ratolin"][key], above["dialog"][key]
+            line += (f"{fmt(floors['ratolin'][key], unit):>12}{fmt(floors['dialog'][key], unit):>12}"
+                     f"{fmt(ar, unit):>12}{fmt(ad, unit):>12}{ratio(ar, ad):>9}")
+        print(line)
+    if use_floor:
+        print("floor r, floor d: the floor program writing ratolin's and dialog's bytes;"
+              " r-floor, d-floor: each program above its floor")
 
 
 if __name__ == "__main__":
