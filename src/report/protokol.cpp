@@ -30,6 +30,12 @@ const char* formathodnota(double x) {
     std::snprintf(text, sizeof text, "%.4e", x);
     return text;
   }
+  // A negative that rounds to zero (rounding noise, -0.0) is a zero: the
+  // screen shows 0, so the report must not say -0.
+  if (text[0] == '-' && std::strspn(text + 1, "0.") == static_cast<std::size_t>(n - 1)) {
+    std::memmove(text, text + 1, static_cast<std::size_t>(n));
+    --n;
+  }
   for (int i = n - 1; i >= 0; --i) {
     if (text[i] == '0') {
       text[i] = ' ';

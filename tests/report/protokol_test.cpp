@@ -27,6 +27,9 @@ TEST(Formathodnota, TrailingZerosAndPointBecomeBlanks) {
       {2, "2     "},          {2.5, "2.5   "},   {3.14159, "3.1416"},   {100, "100     "},
       {0.00004, "0     "},    {-1.5, "-1.5   "}, {1000, "1000     "}, {0.5, "0.5   "},
       {10.0001, "10.0001"},   {0, "0     "},
+      // What rounds to zero is zero, whatever its sign; a true negative keeps it.
+      {-0.0, "0     "},       {-2.8e-17, "0     "}, {-0.00004, "0     "}, {-0.0001, "-0.0001"},
+      {-0.5, "-0.5   "},
       // Beyond 99 characters the exponent form keeps the magnitude right.
       {1e94, "1.0000e+94"},   {-DBL_MAX, "-1.7977e+308"},
       {INFINITY, "inf"},      {-INFINITY, "-inf"},  {NAN, "nan"},
@@ -109,6 +112,17 @@ TEST_F(Protokol, WritesTheFormAsText) {
     calculate(c.inputs);
     for (int i = 0; i < kHlaseni; ++i) hlaseni[i].flags.lit = (c.lit >> i) & 1;
     EXPECT_EQ(report(), std::string(kHead) + c.body) << c.what;
+  }
+}
+
+TEST_F(Protokol, ARootDiameterOfRoundingNoiseIsZero) {
+  // D - 2.5 m leaves -2.8e-17 (series B) and -5.6e-17 (series A, from Da).
+  const testing::Inputs cases[] = {{{"m", 0.07}, {"D", 0.175}}, {{"m", 0.08}, {"Da", 0.36}}};
+  for (const testing::Inputs& inputs : cases) {
+    calculate(inputs);
+    std::string text = report();
+    EXPECT_NE(text.find("Df: 0     \t\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("-0 "), std::string::npos) << text;
   }
 }
 
