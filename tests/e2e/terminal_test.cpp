@@ -98,7 +98,6 @@ TEST(Terminal, EveryWayOutRestoresTheTerminal) {
       {"Ctrl+C", ratolin(), {}, kMainMenu, "\x03", 0, 128 + SIGINT, kMainMenu},
       {"Ctrl+\\", ratolin(), {}, kMainMenu, "\x1c", 0, 128 + SIGQUIT, kMainMenu},
       {"SIGTERM", ratolin(), {}, kMainMenu, "", SIGTERM, 128 + SIGTERM, kMainMenu},
-      {"SIGSEGV", ratolin(), {}, kMainMenu, "", SIGSEGV, -1, kMainMenu},
       // The product always leaves through its own closing; exit() from
       // anywhere else only the stand-in can show.
       {"exit() with the terminal open", {RATOLIN_STANDIN}, {}, "Výpočet ozubeného kola", "hx", 0, 3,
@@ -121,6 +120,36 @@ TEST(Terminal, EveryWayOutRestoresTheTerminal) {
     }
     expect_restored(p, c.name);
     EXPECT_TRUE(p.screen().contains(c.last)) << "the last screen stays\n" << p.screen().dump();
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A crash restores the terminal and is still reported: under the sanitizer
+// with its report and stack, else as a death by the signal.
+TEST(Terminal, ACrashRestoresTheTerminalAndIsReported) {
+  PtyProgram p(ratolin());
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.signal(SIGSEGV);
+  std::optional<int> status = p.wait_exit(kPatience);
+  ASSERT_TRUE(status);
+  expect_restored(p, "a crash");
+  if (kSanitized) {
+    std::string all;
+    for (const std::string& line : p.screen().scrollback()) all += line + "\n";
+    all += p.screen().dump();
+    EXPECT_NE(all.find("ERROR: AddressSanitizer: SEGV"), std::string::npos) << all;
+    EXPECT_NE(all.find("#0 "), std::string::npos) << "with its stack\n" << all;
+    EXPECT_FALSE(exited_with(status, 0)) << *status;
+  } else {
+    EXPECT_TRUE(killed_by(status, SIGSEGV)) << "status " << *status;
+    EXPECT_TRUE(p.screen().contains(kMainMenu)) << "the last screen stays\n" << p.screen().dump();
   }
 }
 

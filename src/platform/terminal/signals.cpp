@@ -61,9 +61,19 @@ void on_terminating(int sig) {
   _exit(128 + sig);
 }
 
-void on_fatal(int sig) {
+// The terminal first, then the fault goes to whoever had it before us (a
+// sanitizer prints its report with the fault's own context), else it kills
+// the process as usual.
+void on_fatal(int sig, siginfo_t* info, void* context) {
   if (g_armed) give_back(true);
   g_armed = 0;
+  const struct sigaction before = g_previous[sig];
+  sigaction(sig, &before, nullptr);
+  if (before.sa_flags & SA_SIGINFO) {
+    if (before.sa_sigaction != nullptr) before.sa_sigaction(sig, info, context);
+  } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+    before.sa_handler(sig);
+  }
   signal(sig, SIG_DFL);
   unblock(sig);
   raise(sig);
@@ -76,6 +86,16 @@ void install(int sig, void (*handler)(int)) {
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
+// On the alternate stack where one is set up, so that a stack overflow still
+// restores the terminal.
+void install_fatal(int sig) {
+  struct sigaction sa{};
+  sa.sa_sigaction = on_fatal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigaction(sig, &sa, nullptr);
 }
 
@@ -103,13 +123,17 @@ void on_resize(int) {
   errno = saved;
 }
 
-void arm(int sig, void (*handler)(int), bool keep_ignored) {
+bool remember(int sig, bool keep_ignored) {
   struct sigaction old{};
   sigaction(sig, nullptr, &old);
-  if (keep_ignored && old.sa_handler == SIG_IGN) return;
+  if (keep_ignored && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return false;
   g_previous[sig] = old;
   g_installed[sig] = true;
-  install(sig, handler);
+  return true;
+}
+
+void arm(int sig, void (*handler)(int), bool keep_ignored) {
+  if (remember(sig, keep_ignored)) install(sig, handler);
 }
 
 }  // namespace
@@ -119,7 +143,8 @@ void arm_signals(const SignalRestore& restore, int wake_fd) {
   g_wake = wake_fd;
   g_armed = 1;
   for (int sig : kTerminating) arm(sig, on_terminating, true);
-  for (int sig : kFatal) arm(sig, on_fatal, false);
+  for (int sig : kFatal)
+    if (remember(sig, false)) install_fatal(sig);
   arm(SIGTSTP, on_stop, true);
   arm(SIGCONT, on_continue, false);
   arm(SIGWINCH, on_resize, false);

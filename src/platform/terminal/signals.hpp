@@ -2,7 +2,8 @@
 // prebuilt string and set terminal modes, which is safe in a handler:
 // - Ctrl+C, Ctrl+\, SIGTERM and the like: restore, end with 128 + the signal;
 // - SIGHUP (the terminal is gone): modes only, nothing written;
-// - faults (SIGSEGV, SIGABRT, ...): restore, then die of the signal as usual;
+// - faults (SIGSEGV, SIGABRT, ...): restore, then the handler that was there
+//   before (a sanitizer's, which reports the fault) or the usual death;
 // - Ctrl+Z: restore and stop; on continuing, raw mode again and a repaint;
 // - a resize: noted for the next frame.
 // A signal that was ignored when the program started stays ignored.
