@@ -21,9 +21,9 @@ def _table(source, name, count):
     return values
 
 
-def _unicode_of_codes():
+def _unicode_of_codes(high_table):
     source = HEADER.read_text(encoding="utf-8")
-    high = _table(source, "kCp852High", 128)
+    high = _table(source, high_table, 128)
     low = _table(source, "kVgaLow", 32)
     m = re.search(r"kVgaDel\s*=\s*(0x[0-9A-Fa-f]+)", source)
     if not m:
@@ -34,7 +34,9 @@ def _unicode_of_codes():
 
 
 # UNICODE[code] is the character that code shows on the screen (0 for code 0).
-UNICODE = _unicode_of_codes()
+UNICODE = _unicode_of_codes("kCp852High")
+# The same for the adapter's standard character set, code page 437.
+UNICODE_437 = _unicode_of_codes("kCp437High")
 _CODE = {u: c for c, u in enumerate(UNICODE) if c != 0}
 
 

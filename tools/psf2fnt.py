@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Console font (PSF 1 or 2 with a Unicode table, 8 x 16) -> latin2.fnt.
+"""Console fonts (PSF 1 or 2 with a Unicode table, 8 x 16) -> a .fnt font.
 
-Run once by hand; the result is committed as data/latin2.fnt:
+Run once by hand; the results are committed as data/latin2.fnt (the Czech
+font, code page 852) and data/cp437.fnt (the adapter's standard font):
 
     tools/psf2fnt.py /usr/share/consolefonts/Uni3-Terminus16.psf.gz data/latin2.fnt
+    tools/psf2fnt.py --codepage 437 /usr/share/consolefonts/Uni3-Terminus16.psf.gz \
+        /usr/share/consolefonts/FullGreek-Terminus16.psf.gz data/cp437.fnt
 
-For each code 0..255 the glyph of the Unicode character that code page 852
-(with the VGA symbols for 0x01-0x1F and 0x7F) shows is taken from the font.
-Where the font lacks a character, or only approximates it with a glyph it also
-gives another code (Terminus draws the triangles as arrows), a glyph drawn
-below is used; code 0 is blank. The output is 0xFF, the height 16, one free
-byte and 256 x 16 pattern bytes, bit 7 the leftmost pixel: 4099 bytes.
+For each code 0..255 the glyph of the Unicode character that the code page
+(with the VGA symbols for 0x01-0x1F and 0x7F) shows is taken from the first
+font that has a glyph of its own for it. Where no font has one, or a font only
+approximates it with a glyph it also gives another code (Terminus draws the
+triangles as arrows), a glyph drawn below is used; code 0 is blank. The
+output is 0xFF, the height 16, one free byte and 256 x 16 pattern bytes,
+bit 7 the leftmost pixel: 4099 bytes.
 """
 import argparse
 import collections
@@ -143,15 +147,23 @@ def single_line(glyphs, index):
     return row, col
 
 
-def convert(glyphs, index):
-    """The 4099 bytes of latin2.fnt and a list of remarks on what was drawn."""
-    shared = collections.Counter(index.get(u) for u in cp852.UNICODE[1:])
+def convert(glyphs, index, codes=None, more=()):
+    """The 4099 bytes of a .fnt font and a list of remarks on what was drawn.
+
+    codes: the character each code shows (code page 852 unless given); more:
+    further (glyphs, index) fonts, asked in order after the first."""
+    codes = cp852.UNICODE if codes is None else codes
+    fonts = [(glyphs, index), *more]
+    shared = [collections.Counter(ix.get(u) for u in codes[1:]) for _, ix in fonts]
     remarks, patterns = [], []
     line = single_line(glyphs, index)
 
     def font_glyph(u):
-        g = index.get(u)
-        return None if g is None or shared[g] > 1 else glyphs[g]
+        for (gs, ix), counts in zip(fonts, shared):
+            g = ix.get(u)
+            if g is not None and counts[g] <= 1:
+                return gs[g]
+        return None
 
     def pick(u):
         ch = chr(u)
@@ -164,23 +176,29 @@ def convert(glyphs, index):
             return double_box(DOUBLE_BOX[ch], *line)
         if ch in INVERSE:
             return bytes(b ^ 0xFF for b in pick(ord(INVERSE[ch])))
-        if u in index:  # an approximation shared with another code is better than nothing
-            return glyphs[index[u]]
+        for gs, ix in fonts:  # an approximation shared with another code is better than nothing
+            if u in ix:
+                return gs[ix[u]]
         remarks.append(f"U+{u:04X} {ch}: not in the font, drawn as an empty box")
         return NOT_DEF
 
-    for code, u in enumerate(cp852.UNICODE):
+    for code, u in enumerate(codes):
         patterns.append(bytes(HEIGHT) if code == 0 else pick(u))
     return bytes([0xFF, HEIGHT, 0]) + b"".join(patterns), remarks
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("font", help="a .psf or .psf.gz console font with a Unicode table")
+    ap.add_argument("--codepage", choices=("852", "437"), default="852",
+                    help="the code page of the output (default 852)")
+    ap.add_argument("fonts", nargs="+", metavar="font",
+                    help="a .psf or .psf.gz console font with a Unicode table; later ones fill gaps")
     ap.add_argument("output")
     args = ap.parse_args()
+    codes = cp852.UNICODE if args.codepage == "852" else cp852.UNICODE_437
     try:
-        data, remarks = convert(*read_psf(args.font))
+        fonts = [read_psf(f) for f in args.fonts]
+        data, remarks = convert(*fonts[0], codes=codes, more=fonts[1:])
     except (cp852.Error, OSError) as e:
         sys.exit(f"psf2fnt: {e}")
     for r in remarks:

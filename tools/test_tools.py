@@ -68,6 +68,17 @@ class BuiltFiles(unittest.TestCase):
         self.assertEqual(glyph[0xDC], bytes(8) + b"\xff" * 8)
         self.assertNotEqual(glyph[0xCD], glyph[0xC4])  # double line is not the single one
 
+    def test_standard_font_has_every_character_of_code_page_437(self):
+        data = (TOOLS.parent / "data" / "cp437.fnt").read_bytes()
+        self.assertEqual((len(data), data[0], data[1]), (4099, 0xFF, 16))
+        glyph = [data[3 + c * 16:3 + (c + 1) * 16] for c in range(256)]
+        for code in range(256):
+            self.assertEqual(glyph[code] == bytes(16), code in {0x00, 0x20, 0xFF}, hex(code))
+            self.assertNotEqual(glyph[code], psf2fnt.NOT_DEF, hex(code))
+        self.assertEqual(glyph[0xDB], b"\xff" * 16)
+        self.assertEqual(len(set(glyph[0xB0:0xE0])), 0x30)  # every box character its own
+        self.assertEqual(len(set(glyph[0xE0:0xF0])), 0x10)  # and every Greek letter
+
 
 def scratch(case):
     """A temporary directory of the test case's own, removed after it."""
@@ -157,6 +168,19 @@ class FontConverter(unittest.TestCase):
         self.assertEqual(glyph[0x08], bytes(b ^ 0xFF for b in b"\x07" * 16))  # ◘ = inverse •
         self.assertEqual(glyph[ord("B")], psf2fnt.NOT_DEF)
         self.assertIn("U+0042 B: not in the font", "\n".join(remarks))
+
+    def test_code_page_437_and_later_fonts_fill_gaps(self):
+        first = scratch(self) / "a.psf.gz"
+        first.write_bytes(psf2([" ", "A", "═╡"]))  # ╡ only approximated here
+        second = scratch(self) / "b.psf.gz"
+        second.write_bytes(psf2(["A", "α", "╡", "č"]))
+        data, _ = psf2fnt.convert(*psf2fnt.read_psf(first), codes=cp852.UNICODE_437,
+                                  more=[psf2fnt.read_psf(second)])
+        glyph = [data[3 + c * 16:3 + (c + 1) * 16] for c in range(256)]
+        self.assertEqual(glyph[ord("A")], b"\x02" * 16)  # the first font's own glyph wins
+        self.assertEqual(glyph[0xE0], b"\x02" * 16)  # α from the second
+        self.assertEqual(glyph[0xB5], b"\x03" * 16)  # ╡: the second font's own glyph
+        self.assertEqual(glyph[0x9F], psf2fnt.NOT_DEF)  # 0x9F is ƒ in code page 437, not č
 
     def test_double_lines_come_from_the_single_line(self):
         self.assertEqual(psf2fnt.double_box("lr", 7, 3),
