@@ -58,7 +58,8 @@ int setfont() {
     setchyba("Nebyla alokovana pamet"_cp);
     return -1;
   }
-  // The terminal shows code page 852 by its own glyphs; the patterns stay unused.
+  // A terminal shows code page 852 by its own glyphs; the picture of the VGA by these patterns.
+  load_font(g_font.get());
   set_charset(Charset::cp852);
   cestina = 1;
   return 0;

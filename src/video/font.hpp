@@ -1,9 +1,10 @@
 // The Czech screen font (code page 852) from latin2.fnt.
 //
 // The file is 4099 bytes: 0xFF, the character height (16), one free byte,
-// then 256 patterns of 16 bytes. On the terminal the patterns are not drawn;
-// installing the font switches the console to the code page 852 character
-// set, and the standard-font restore (resetfont) switches it back.
+// then 256 patterns of 16 bytes. Installing the font loads the patterns into
+// the console's character generator (the picture of the VGA draws them; a
+// terminal shows its own glyphs) and switches the console to the code page 852
+// character set; the standard-font restore (resetfont) switches both back.
 #pragma once
 
 #include <cstdint>

@@ -92,17 +92,26 @@ TEST(Font, BufferLifecycle) {
   EXPECT_EQ(fontdata(), nullptr);
 }
 
-TEST(Font, InstallSwitchesTheCharacterSet) {
+TEST(Font, InstallSwitchesTheCharacterSetAndTheGenerator) {
   HeadlessBackend term;
   textmode(C80);
   ASSERT_EQ(allocfont(), 0);
+  Scratch dir;
+  Scratch::write("latin2.fnt", fontfile());
+  ASSERT_EQ(loadfont("latin2.fnt"), 0);
   EXPECT_EQ(console_state().charset, Charset::cp437);
+  EXPECT_EQ(console_state().font, &kStandardFont);
   EXPECT_EQ(setfont(), 0);
   EXPECT_EQ(cestina, 1);
   EXPECT_EQ(console_state().charset, Charset::cp852);
+  // The generator holds its own copy: the buffer may go, the glyphs stay.
+  EXPECT_EQ(std::memcmp(console_state().font->data(), fontdata(), kFontFileSize - 3), 0);
+  EXPECT_EQ(freefont(), 0);
+  EXPECT_EQ((*console_state().font)[1], 7);
   resetfont();
   EXPECT_EQ(cestina, 0);
   EXPECT_EQ(console_state().charset, Charset::cp437);
+  EXPECT_EQ(console_state().font, &kStandardFont);
 }
 
 }  // namespace

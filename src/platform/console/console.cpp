@@ -11,6 +11,7 @@ namespace ratolin {
 namespace {
 
 ConsoleState g_state;
+FontPatterns g_user_font;  // the character generator's copy of a loaded font
 int g_pending_scan = -1;  // the second half of an extended key
 Backend* g_backend = nullptr;
 BackendFactory g_factory = nullptr;
@@ -121,6 +122,7 @@ void set_video_mode3() {
   s.cursor = NORMALCURSOR;
   s.blink = true;
   s.charset = Charset::cp437;
+  s.font = &kStandardFont;
   s.mode = C80;
 }
 
@@ -314,6 +316,11 @@ int dosprintf(const char* fmt, ...) {
 bool vga_capable() { return g_backend != nullptr && g_backend->vga_capable(); }
 void set_blink(bool on) { g_state.blink = on; }
 void set_charset(Charset set) { g_state.charset = set; }
+
+void load_font(const std::uint8_t* patterns) {
+  std::memcpy(g_user_font.data(), patterns, g_user_font.size());
+  g_state.font = &g_user_font;
+}
 
 void read_dac(int first, int count, std::uint8_t* rgb) {
   for (int i = 0; i < count && first + i < 256; ++i)

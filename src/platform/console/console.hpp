@@ -45,6 +45,13 @@ using Dac = std::array<std::array<std::uint8_t, 3>, 256>;  // 6-bit R, G, B
 // the rest as the BIOS leaves it.
 Dac default_dac();
 
+// The character generator: 256 characters of 16 scan lines each, character 0
+// first, top line first, bit 7 the leftmost of the 8 dots.
+inline constexpr int kGlyphHeight = 16;
+using FontPatterns = std::array<std::uint8_t, 256 * kGlyphHeight>;
+// The adapter's own font (code page 437), which every mode set loads.
+extern const FontPatterns kStandardFont;
+
 // The attribute controller's default map: colour index -> DAC register.
 inline constexpr std::array<std::uint8_t, 16> kPaletteMap = {0,  1,  2,  3,  4,  5,  20, 7,
                                                             56, 57, 58, 59, 60, 61, 62, 63};
@@ -60,6 +67,7 @@ struct ConsoleState {
   bool blink = true;  // attribute bit 7: blinking (true) or bright background
   Charset charset = Charset::cp437;
   Dac dac = default_dac();
+  const FontPatterns* font = &kStandardFont;  // what the character generator holds
 
   Cell& at(int x, int y) { return cells[(y - 1) * kScreenWidth + (x - 1)]; }
   const Cell& at(int x, int y) const { return cells[(y - 1) * kScreenWidth + (x - 1)]; }
@@ -121,6 +129,9 @@ void dosputs(std::string_view text);  // no line end added
 bool vga_capable();
 void set_blink(bool on);  // true: bit 7 blinks; false: bright background
 void set_charset(Charset set);
+// A user font into the character generator (256 x 16 bytes); the next mode
+// set brings the standard font back.
+void load_font(const std::uint8_t* patterns);
 void read_dac(int first, int count, std::uint8_t* rgb);
 void write_dac(int first, int count, const std::uint8_t* rgb);
 void wait_frame();  // presents the screen, then waits for the next 70 Hz tick

@@ -1,0 +1,45 @@
+// The picture of the VGA: what a monitor shows of the console in the 80x25
+// text mode. 720x400 pixels, 9 across a character cell and 16 down; the dots
+// come from the character generator's font, the colours from the attribute
+// map and the DAC. A pure function of the console's state and a frame count.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/console/console.hpp"
+
+namespace ratolin {
+
+inline constexpr int kCellWidth = 9;
+inline constexpr int kPictureWidth = kScreenWidth * kCellWidth;       // 720
+inline constexpr int kPictureHeight = kScreenHeight * kGlyphHeight;   // 400
+inline constexpr std::size_t kPictureBytes = std::size_t{kPictureWidth} * kPictureHeight * 4;
+
+// The blink phases, in frames of the 70 Hz clock: the cursor is shown for 8
+// frames and hidden for 8; blinking characters for 16 and 16.
+inline constexpr unsigned kCursorBlinkFrames = 8;
+inline constexpr unsigned kTextBlinkFrames = 16;
+
+// The scan lines the cursor covers (first, last) in each shape.
+inline constexpr int kUnderlineFirst = 13, kUnderlineLast = 14;
+inline constexpr int kBlockFirst = 0, kBlockLast = kGlyphHeight - 1;
+
+// R, G, B of a colour number 0..15: attribute map, DAC register, 6 bits to 8.
+std::array<std::uint8_t, 3> vga_colour(const ConsoleState& s, int colour);
+
+// Draws the screen into rgba: kPictureBytes, row by row from the top left,
+// four bytes a pixel (R, G, B, 255). frame sets the blink phases; frame 0 has
+// the cursor and the blinking characters shown. font is the character
+// generator's contents (a state's own is *s.font).
+void draw_vga(const ConsoleState& s, const FontPatterns& font, unsigned frame, std::uint8_t* rgba);
+inline void draw_vga(const ConsoleState& s, unsigned frame, std::uint8_t* rgba) {
+  draw_vga(s, *s.font, frame, rgba);
+}
+
+// The same as a new buffer.
+std::vector<std::uint8_t> vga_picture(const ConsoleState& s, unsigned frame = 0);
+
+}  // namespace ratolin
