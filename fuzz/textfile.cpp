@@ -17,9 +17,9 @@ namespace {
 fuzz::ScratchFile* g_file;
 
 constexpr std::array<int, 10> kKeys = {
-    kExtendedKey | SCAN_F1,   kExtendedKey | SCAN_HOME, kExtendedKey | SCAN_UP,  kExtendedKey | SCAN_PGUP,
-    kExtendedKey | SCAN_END,  kExtendedKey | SCAN_DOWN, kExtendedKey | SCAN_PGDN, kExtendedKey | SCAN_INS,
-    'x',                      KEY_ENTER,
+    kExtendedKey | kScanF1,   kExtendedKey | kScanHome, kExtendedKey | kScanUp,  kExtendedKey | kScanPgUp,
+    kExtendedKey | kScanEnd,  kExtendedKey | kScanDown, kExtendedKey | kScanPgDn, kExtendedKey | kScanIns,
+    'x',                      kKeyEnter,
 };
 
 // F1: a draw of the same file in the middle of the viewer's loop.

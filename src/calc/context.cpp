@@ -5,7 +5,7 @@
 
 namespace ratolin {
 
-vypocet_kontext vypocet = {};
+CalculationContext vypocet = {};
 
 namespace {
 
@@ -20,19 +20,19 @@ bool same_name(const char* stored, int stored_size, const char* wanted) {
   return wanted[i] == '\0';
 }
 
-const char* const kNenalezena = "Proměnná nenalezena"_cp;
-const char* const kNeinit = "Nebyla volána initvypocet()"_cp;
-const char* const kFunkceNenalezena = "Funkce nenalezena"_cp;
+const char* const kVariableNotFound = "Proměnná nenalezena"_cp;
+const char* const kNotInitialised = "Nebyla volána initvypocet()"_cp;
+const char* const kFormulaNotFound = "Funkce nenalezena"_cp;
 
 // The lookup has said it already; the operation says it once more itself.
 int not_found() {
-  setchyba(kNenalezena);
+  setchyba(kVariableNotFound);
   return -1;
 }
 
 bool context_ready() {
-  if (vypocet.policka == nullptr || vypocet.npolicek == 0) {
-    setchyba(kNeinit);
+  if (vypocet.fields == nullptr || vypocet.field_count == 0) {
+    setchyba(kNotInitialised);
     return false;
   }
   return true;
@@ -40,17 +40,17 @@ bool context_ready() {
 
 }  // namespace
 
-void initvypocet(funkce* tabulka, std::int16_t nfunkci, policko* policka, std::int16_t npolicek) {
-  vypocet.tabfunkci = tabulka;
-  vypocet.policka = policka;
-  vypocet.npolicek = npolicek;
-  vypocet.nfunkci = nfunkci;
+void initvypocet(funkce* formula_table, std::int16_t formula_count, policko* fields, std::int16_t field_count) {
+  vypocet.formulas = formula_table;
+  vypocet.fields = fields;
+  vypocet.field_count = field_count;
+  vypocet.formula_count = formula_count;
 }
 
 policko* findpromenna(const char* name) {
-  for (int i = 0; i < vypocet.npolicek; ++i)
-    if (same_name(vypocet.policka[i].name, kNameSize, name)) return &vypocet.policka[i];
-  setchyba(kNenalezena);
+  for (int i = 0; i < vypocet.field_count; ++i)
+    if (same_name(vypocet.fields[i].name, kNameSize, name)) return &vypocet.fields[i];
+  setchyba(kVariableNotFound);
   return nullptr;
 }
 
@@ -77,21 +77,21 @@ int freepromenna(const char* name) {
 
 int freeall() {
   if (!context_ready()) return -1;
-  for (int i = 0; i < vypocet.npolicek; ++i) vypocet.policka[i].flags.input = 0;
+  for (int i = 0; i < vypocet.field_count; ++i) vypocet.fields[i].flags.input = 0;
   return 0;
 }
 
 int clearvysledky() {
   if (!context_ready()) return -1;
-  for (int i = 0; i < vypocet.npolicek; ++i)
-    if (!vypocet.policka[i].flags.input) vypocet.policka[i].value = 0.0;
+  for (int i = 0; i < vypocet.field_count; ++i)
+    if (!vypocet.fields[i].flags.input) vypocet.fields[i].value = 0.0;
   return 0;
 }
 
 funkce* findfunkce(const char* name) {
-  for (int i = 0; i < vypocet.nfunkci; ++i)
-    if (same_name(vypocet.tabfunkci[i].name, kFunkceNameSize, name)) return &vypocet.tabfunkci[i];
-  setchyba(kFunkceNenalezena);
+  for (int i = 0; i < vypocet.formula_count; ++i)
+    if (same_name(vypocet.formulas[i].name, kFunkceNameSize, name)) return &vypocet.formulas[i];
+  setchyba(kFormulaNotFound);
   return nullptr;
 }
 
@@ -99,7 +99,7 @@ int callfunkce(const char* name) {
   funkce* f = findfunkce(name);
   // An entry not yet filled in has no routine: as good as no entry.
   if (f == nullptr || f->routine == nullptr) {
-    setchyba(kFunkceNenalezena);
+    setchyba(kFormulaNotFound);
     return -1;
   }
   return f->routine();

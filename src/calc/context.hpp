@@ -19,16 +19,16 @@ struct funkce {
 };
 
 // Owns neither array; the counts are trusted as given.
-struct vypocet_kontext {
-  funkce* tabfunkci;
-  policko* policka;
-  std::int16_t npolicek;
-  std::int16_t nfunkci;
+struct CalculationContext {
+  funkce* formulas;
+  policko* fields;
+  std::int16_t field_count;
+  std::int16_t formula_count;
 };
 
-extern vypocet_kontext vypocet;  // empty until initvypocet
+extern CalculationContext vypocet;  // empty until initvypocet
 
-void initvypocet(funkce* tabulka, std::int16_t nfunkci, policko* policka, std::int16_t npolicek);
+void initvypocet(funkce* formula_table, std::int16_t formula_count, policko* fields, std::int16_t field_count);
 
 // Lookups compare whole names, ignoring the case of ASCII letters only.
 policko* findpromenna(const char* name);           // null: "Proměnná nenalezena"

@@ -8,11 +8,11 @@
 
 namespace ratolin {
 
-inline constexpr int kRadaA = 34;
-inline constexpr int kRadaB = 33;
+inline constexpr int kSeriesASize = 34;
+inline constexpr int kSeriesBSize = 33;
 
-extern const std::array<double, kRadaA> radaa;
-extern const std::array<double, kRadaB> radab;
+extern const std::array<double, kSeriesASize> radaa;
+extern const std::array<double, kSeriesBSize> radab;
 
 // The items of the series menu.
 inline constexpr int kSeriesA = 1;

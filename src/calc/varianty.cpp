@@ -19,7 +19,7 @@ const Variant variants[kVariants] = {
 namespace {
 
 // A series module starts at 1.0 when the series has it, else at the series' first value.
-void startmodul(policko* m) {
+void start_module(policko* m) {
   if (m->table != nullptr) {
     m->typ = TYPLIST;
     m->value = m->table[indexof(m->table, 1.0, m->count)];
@@ -36,7 +36,7 @@ int prepare_variant(int item) {
   clearvysledky();
   policko* m = findpromenna("m");
   if (m == nullptr) return -1;
-  startmodul(m);
+  start_module(m);
   if (item >= kFirstWithoutModule) {
     // Computed, but a series table stays attached for "bm".
     m->value = 0.0;

@@ -6,13 +6,13 @@
 
 namespace ratolin {
 
-void clearradky(const okno& w, int first, int last) {
+void clear_rows(const okno& w, int first, int last) {
   window(w.x1 + 1, w.y1 + first, w.x2 - 1, w.y1 + last);
   clrscr();
   window(w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
 }
 
-void putradek(int y, int c, const char* fmt, ...) {
+void put_line(int y, int c, const char* fmt, ...) {
   gotoxy(1, y);
   textcolor(c);
   va_list ap;

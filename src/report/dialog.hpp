@@ -7,13 +7,13 @@
 namespace ratolin {
 
 // The dialogs' window: columns 10..70, rows 10..20, double frame, cleared inside.
-inline okno dialogokno() { return oknopro(10, 10, 70, 20, 7, 3, 2, 0); }
+inline okno dialog_window() { return make_window(10, 10, 70, 20, 7, 3, 2, 0); }
 
 // Clears rows first..last of the window's inside and leaves the whole inside
 // as the text window.
-void clearradky(const okno& w, int first, int last);
+void clear_rows(const okno& w, int first, int last);
 
 // Writes text at column 1 of the inside's row y in colour c.
-void putradek(int y, int c, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+void put_line(int y, int c, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 }  // namespace ratolin

@@ -23,9 +23,9 @@ void write_value(OutStream& out, const policko& p) {
 }  // namespace
 
 const char* formathodnota(double x) {
-  static char text[kHodnotaSize];
+  static char text[kValueTextSize];
   int n = std::snprintf(text, sizeof text, "%.4f", x);
-  if (n < 0 || n >= kHodnotaSize) {
+  if (n < 0 || n >= kValueTextSize) {
     // Too long to show in full: the exponent form keeps the magnitude right.
     std::snprintf(text, sizeof text, "%.4e", x);
     return text;

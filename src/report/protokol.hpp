@@ -6,7 +6,7 @@
 
 namespace ratolin {
 
-inline constexpr int kHodnotaSize = 100;
+inline constexpr int kValueTextSize = 100;
 
 // x with four decimals, trailing zeros and a bare point turned into blanks;
 // one static buffer, overwritten by the next call.

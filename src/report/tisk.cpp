@@ -15,38 +15,38 @@ namespace ratolin {
 
 namespace {
 
-okno tiskokno = dialogokno();
+okno print_window = dialog_window();
 
 // What went wrong goes out with printchyba, as everywhere else.
-void selhani(const char* text) {
+void show_failure(const char* text) {
   gotoxy(1, 5);
   textcolor(12);
   printchyba(text);
 }
 
 // The port field stands right after "LPT" at the cursor.
-policko portpolicko() {
+policko port_field() {
   policko p{};
   p.typ = TYPNUM;
   p.size = 1;
-  p.x = static_cast<std::int8_t>(tiskokno.x1 + wherex());
-  p.y = static_cast<std::int8_t>(tiskokno.y1 + wherey());
+  p.x = static_cast<std::int8_t>(print_window.x1 + wherex());
+  p.y = static_cast<std::int8_t>(print_window.y1 + wherey());
   p.value = 1.0;
   p.max = 3.0;
   p.flags = flags_of(kInput | kInteger | kNonzero);
   return p;
 }
 
-void chybatisku() {
-  putradek(5, 12, " Problém při komunikaci s tiskárnou: %s"_cp, chyba);
-  putradek(6, 9, "%s", " Ujistěte se, že je tiskárna připojena na správném portu,\n\r v on-line módu a zkuste to znovu, prosím"_cp);
-  putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
+void report_printer_trouble() {
+  put_line(5, 12, " Problém při komunikaci s tiskárnou: %s"_cp, chyba);
+  put_line(6, 9, "%s", " Ujistěte se, že je tiskárna připojena na správném portu,\n\r v on-line módu a zkuste to znovu, prosím"_cp);
+  put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
   beepchyba();
   waitkey();
 }
 
 // The report and its form feed; 0, or -1 with errno when not all of it got there.
-int tiskni(PrinterStream& out) {
+int send_report(PrinterStream& out) {
   writeprotokol(out);
   out.write("\f", 1);
   return out.close();
@@ -77,7 +77,7 @@ std::int16_t checktiskarna(std::int16_t port) {
 }
 
 std::int16_t printprotokol(void (*help)()) {
-  openokno(&tiskokno);
+  openokno(&print_window);
   textcolor(15);
   cprintf("%s", " Tisk protokolu na tiskárně ...\r\n\n"_cp);
   textcolor(7);
@@ -85,61 +85,61 @@ std::int16_t printprotokol(void (*help)()) {
   textcolor(9);
   cprintf("LPT");
   textcolor(7);
-  policko port = portpolicko();
+  policko port = port_field();
   if (drawpolicko(&port) != 0) {
-    selhani(" Problém při zobrazení"_cp);
-    putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ve výpočtu ..."_cp);
+    show_failure(" Problém při zobrazení"_cp);
+    put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ve výpočtu ..."_cp);
     beepvarovani();
     waitkey();
-    closeokno(&tiskokno);
+    closeokno(&print_window);
     setchyba("Špatně nastavené parametry"_cp);
     return -1;
   }
   for (;;) {
-    clearradky(tiskokno, 4, 9);
+    clear_rows(print_window, 4, 9);
     switch (get(&port)) {
       case -1:
-        selhani(" Problém při získávání hodnot"_cp);
-        putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
+        show_failure(" Problém při získávání hodnot"_cp);
+        put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
         waitkey();
-        closeokno(&tiskokno);
+        closeokno(&print_window);
         setchyba("Špatně nastavené parametry"_cp);
         return -1;
       case KEYENTER: break;
-      case KEYESC: closeokno(&tiskokno); return 0;
+      case KEYESC: closeokno(&print_window); return 0;
       case KEYF1:
         if (help != nullptr) help();
         continue;
       default: continue;
     }
-    int cislo = static_cast<int>(port.value);
-    if (checktiskarna(static_cast<std::int16_t>(cislo - 1)) != 0) {
-      chybatisku();
+    int port_number = static_cast<int>(port.value);
+    if (checktiskarna(static_cast<std::int16_t>(port_number - 1)) != 0) {
+      report_printer_trouble();
       continue;
     }
-    putradek(5, 9, " Tisknu ... ");
-    char jmeno[16];
-    std::snprintf(jmeno, sizeof jmeno, "lpt%d", cislo);
-    auto out = openlpt(jmeno);
+    put_line(5, 9, " Tisknu ... ");
+    char port_name[16];
+    std::snprintf(port_name, sizeof port_name, "lpt%d", port_number);
+    auto out = openlpt(port_name);
     if (out == nullptr) {
       setdoschyba();
-      closeokno(&tiskokno);
+      closeokno(&print_window);
       return -1;
     }
-    if (tiskni(*out) != 0) {
+    if (send_report(*out) != 0) {
       // What did not reach the printer is not reported as printed.
       setdoschyba();
-      putradek(5, 12, "%s", " Protokol se nepodařilo vytisknout!"_cp);
-      putradek(7, 7, " Systém vrátil: %s"_cp, chyba);
-      putradek(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
+      put_line(5, 12, "%s", " Protokol se nepodařilo vytisknout!"_cp);
+      put_line(7, 7, " Systém vrátil: %s"_cp, chyba);
+      put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
       beepchyba();
       waitkey();
       continue;
     }
     cprintf("OK\r\n");
-    putradek(9, 10, "%s", "Stiskni cokoli pro návrat k výpočtu ..."_cp);
+    put_line(9, 10, "%s", "Stiskni cokoli pro návrat k výpočtu ..."_cp);
     waitkey();
-    closeokno(&tiskokno);
+    closeokno(&print_window);
     return 0;
   }
 }

@@ -21,69 +21,69 @@ std::uint8_t mistochyba = 0;
 
 namespace {
 
-okno souborokno = dialogokno();
+okno save_window = dialog_window();
 
-constexpr std::uint16_t kPotrebneMisto = 1000;
-constexpr int kJmenoAttr = 0x1E;
-constexpr int kZnovu = 1;   // the user types another name
-constexpr int kVzdano = 2;  // the user gave up
+constexpr std::uint16_t kNeededSpace = 1000;
+constexpr int kNameAttr = 0x1E;
+constexpr int kAgain = 1;   // the user types another name
+constexpr int kGivenUp = 2;  // the user gave up
 
-bool povoleny(int c) {
+bool allowed_in_name(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
          std::strchr(".\\/:_-", c) != nullptr;
 }
 
 // After a refusal: the user types another name.
-int znovu() {
-  putradek(9, 10, "%s", " Stiskni cokoli pro nové zadání jména souboru..."_cp);
+int ask_again() {
+  put_line(9, 10, "%s", " Stiskni cokoli pro nové zadání jména souboru..."_cp);
   beepchyba();
   waitkey();
-  return kZnovu;
+  return kAgain;
 }
 
-int existuje(const char* jmeno) {
-  putradek(5, 12, kSouborExistuje, jmeno);
-  return znovu();
+int refuse_existing(const char* name) {
+  put_line(5, 12, kSouborExistuje, name);
+  return ask_again();
 }
 
 // A failure of the system, with its reason.
-int selhalo(const char* text, const char* jmeno, int err) {
-  putradek(5, 12, text, jmeno);
-  putradek(7, 7, kSystemVratil, doschyby[doschyba_index(err)].data());
-  return znovu();
+int report_failure(const char* text, const char* name, int err) {
+  put_line(5, 12, text, name);
+  put_line(7, 7, kSystemVratil, doschyby[doschyba_index(err)].data());
+  return ask_again();
 }
 
-// The report into a new file. 0 when saved, else kZnovu or kVzdano.
-int uloz(const char* jmeno) {
+// The report into a new file. 0 when saved, else kAgain or kGivenUp.
+int write_report_file(const char* name) {
   kritchyba = 0;
-  NewFile f = write_new_file(jmeno, true, [](OutStream& out) { writeprotokol(out); });
+  NewFile f = write_new_file(name, true, [](OutStream& out) { writeprotokol(out); });
   if (f.failure == NewFileFailure::none) return 0;
-  if (kritchyba) return kVzdano;
+  if (kritchyba) return kGivenUp;
   switch (f.failure) {
     case NewFileFailure::exists:
-      return existuje(jmeno);
+      return refuse_existing(name);
     case NewFileFailure::create:
-      return selhalo(kNelzeOtevrit, jmeno, f.err);
+      return report_failure(kNelzeOtevrit, name, f.err);
     default:
-      return selhalo(kNelzeUlozit, jmeno, f.err);
+      return report_failure(kNelzeUlozit, name, f.err);
   }
 }
 
 }  // namespace
 
 NewFile write_new_file(const char* name, bool text, const std::function<void(OutStream&)>& write) {
-  FileStream soubor;
-  if (soubor.create(name) != 0) {
+  FileStream file;
+  if (file.create(name) != 0) {
     int err = errno;
     // Created in the same step as checked: whatever appeared meanwhile is refused.
     return {err == EEXIST ? NewFileFailure::exists : NewFileFailure::create, err};
   }
-  soubor.set_text(text);
-  write(soubor);
-  if (soubor.close() != 0) {
+  file.set_text(text);
+  write(file);
+  if (file.close() != 0) {
     int err = errno;
     // No half a file stays behind under the name.
-    soubor.remove();
+    file.remove();
     return {NewFileFailure::write, err};
   }
   return {NewFileFailure::none, 0};
@@ -97,73 +97,73 @@ std::int16_t existsoubor(const char* name) {
 
 std::int16_t checkmisto(int, std::uint16_t required, const char* target) {
   kritchyba = 0;
-  std::uint64_t volne = 0;
-  if (diskfree(target != nullptr ? target : "", &volne) != 0 || kritchyba) {
+  std::uint64_t free_bytes = 0;
+  if (diskfree(target != nullptr ? target : "", &free_bytes) != 0 || kritchyba) {
     mistochyba = 1;
     setchyba("Chyba při zjištování místa na disku"_cp);
     return -1;
   }
-  if (required <= volne) return 0;
+  if (required <= free_bytes) return 0;
   setchyba("Nedostatek místa na disku"_cp);
   return -1;
 }
 
 void drawjmeno(const char* text, int width, int left, int right, int row) {
-  std::uint8_t radek[2 * kScreenWidth];
+  std::uint8_t cells[2 * kScreenWidth];
   for (int i = 0; i < kScreenWidth; ++i) {
-    radek[2 * i] = ' ';
-    radek[2 * i + 1] = kJmenoAttr;
+    cells[2 * i] = ' ';
+    cells[2 * i + 1] = kNameAttr;
   }
-  int delka = static_cast<int>(std::strlen(text));
-  int od = delka >= width ? delka - width : 0;
-  int kolik = delka - od;
-  for (int i = 0; i < kolik && i < kScreenWidth; ++i) radek[2 * i] = static_cast<std::uint8_t>(text[od + i]);
-  gotoxy(kolik + 1, 1);
+  int length = static_cast<int>(std::strlen(text));
+  int from = length >= width ? length - width : 0;
+  int count = length - from;
+  for (int i = 0; i < count && i < kScreenWidth; ++i) cells[2 * i] = static_cast<std::uint8_t>(text[from + i]);
+  gotoxy(count + 1, 1);
   waitretrace();
-  puttext(left, row, right, row, radek);
+  puttext(left, row, right, row, cells);
 }
 
 std::int16_t editjmeno(char* text, int left, int right, int row, std::int16_t limit, void (*help)()) {
-  std::int16_t vysledek = 0;
+  std::int16_t result = 0;
   {
-    savedtext ulozene;  // given back on Esc too
+    savedtext saved;  // given back on Esc too
     window(left, row, right, row);
     setcursortype(NORMALCURSOR);
-    textattr(kJmenoAttr);
+    textattr(kNameAttr);
     drawjmeno(text, right - left, left, right, row);
-    int delka = static_cast<int>(std::strlen(text));
-    for (bool hotovo = false; !hotovo;) {
+    int length = static_cast<int>(std::strlen(text));
+    for (bool done = false; !done;) {
       int c = getch();
       if (c == 0) {
-        if (getch() == SCAN_F1 && help != nullptr) {
+        if (getch() == kScanF1 && help != nullptr) {
           setcursortype(NOCURSOR);
           help();
           setcursortype(NORMALCURSOR);
         }
         continue;
       }
-      if (c == KEY_ENTER) {
-        if (delka == 0)
+      if (c == kKeyEnter) {
+        if (length == 0)
           beepklik();
         else
-          hotovo = true;
-      } else if (c == KEY_ESC) {
+          done = true;
+      } else if (c == kKeyEsc) {
         setchyba("Přerušeno uživatelem!"_cp);
-        vysledek = -1;
-        hotovo = true;
-      } else if (c == KEY_BACKSPACE) {
-        if (delka == 0) {
+        result = -1;
+        done = true;
+      } else if (c == kKeyBackspace) {
+        if (length == 0) {
           beepchyba();
         } else {
-          text[--delka] = '\0';
+          text[--length] = '\0';
           drawjmeno(text, right - left, left, right, row);
         }
-      } else if (povoleny(c)) {
-        if (delka >= limit - 1) {
+      } else if (allowed_in_name(c)) {
+        if (length >= limit - 1) {
           beepchyba();
         } else {
-          text[delka++] = c == '\\' ? '/' : static_cast<char>(c);
-          text[delka] = '\0';
+          text[length++] = c == '\\' ? '/' : static_cast<char>(c);
+          text[length] = '\0';
           drawjmeno(text, right - left, left, right, row);
         }
       }
@@ -171,56 +171,56 @@ std::int16_t editjmeno(char* text, int left, int right, int row, std::int16_t li
   }
   // Esc too: the cursor is not left showing over the dialog.
   setcursortype(NOCURSOR);
-  return vysledek;
+  return result;
 }
 
 std::int16_t saveprotokol(void (*help)()) {
   mistochyba = 0;
   kritchyba = 0;
-  openokno(&souborokno);
-  char jmeno[kJmenoSize] = {};
+  openokno(&save_window);
+  char name[kFileNameSize] = {};
   clrscr();
   textcolor(15);
   cprintf("%s", " Uložení výsledků do souboru ..."_cp);
-  putradek(3, 7, "%s", " Zadej jméno souboru:\r\n"_cp);
-  int stav = kZnovu;
-  while (stav == kZnovu) {
-    clearradky(souborokno, 4, 9);
-    if (editjmeno(jmeno, souborokno.x1 + 23, souborokno.x2 - 2, souborokno.y1 + 3, kJmenoSize, help) == -1) {
-      closeokno(&souborokno);
+  put_line(3, 7, "%s", " Zadej jméno souboru:\r\n"_cp);
+  int state = kAgain;
+  while (state == kAgain) {
+    clear_rows(save_window, 4, 9);
+    if (editjmeno(name, save_window.x1 + 23, save_window.x2 - 2, save_window.y1 + 3, kFileNameSize, help) == -1) {
+      closeokno(&save_window);
       return -1;
     }
     gotoxy(1, 5);
     int disk = getdisk();  // the name has no drive letter: ':' is an ordinary character
     mapdisk(disk);
     kritchyba = 0;
-    if (existsoubor(jmeno)) {
-      stav = existuje(jmeno);
+    if (existsoubor(name)) {
+      state = refuse_existing(name);
     } else if (kritchyba) {
-      stav = kVzdano;
-    } else if (checkmisto(disk, kPotrebneMisto, jmeno) == -1 && !mistochyba) {
-      putradek(5, 12, "%s", " Není dostatek místa pro uložení souboru!"_cp);
-      stav = znovu();
+      state = kGivenUp;
+    } else if (checkmisto(disk, kNeededSpace, name) == -1 && !mistochyba) {
+      put_line(5, 12, "%s", " Není dostatek místa pro uložení souboru!"_cp);
+      state = ask_again();
     } else if (kritchyba) {
-      stav = kVzdano;
+      state = kGivenUp;
     } else {
-      stav = uloz(jmeno);
+      state = write_report_file(name);
     }
   }
-  if (stav == kVzdano) {
+  if (state == kGivenUp) {
     kritchyba = 0;
-    putradek(5, 12, "%s", " Přerušeno uživatelem!"_cp);
-    putradek(9, 10, "%s", " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
+    put_line(5, 12, "%s", " Přerušeno uživatelem!"_cp);
+    put_line(9, 10, "%s", " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
     beepklik();
     waitkey();
-    closeokno(&souborokno);
+    closeokno(&save_window);
     return -1;
   }
-  putradek(5, 9, "%s", " Soubor uložen!"_cp);
-  putradek(9, 10, "%s", " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
+  put_line(5, 9, "%s", " Soubor uložen!"_cp);
+  put_line(9, 10, "%s", " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
   beepklik();
   waitkey();
-  closeokno(&souborokno);
+  closeokno(&save_window);
   return 0;
 }
 

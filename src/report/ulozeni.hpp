@@ -10,7 +10,7 @@
 
 namespace ratolin {
 
-inline constexpr int kJmenoSize = 80;  // the name: at most 79 characters and the NUL
+inline constexpr int kFileNameSize = 80;  // the name: at most 79 characters and the NUL
 
 // The dialog's texts of a save that failed (each starts with the dialog's
 // margin blank; %s is the name), and the system's reason after them.

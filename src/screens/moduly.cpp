@@ -16,32 +16,32 @@ namespace ratolin {
 
 namespace {
 
-okno modul_okno = fullscreen_okno(1);
-polozka modul_polozky[3];
-menu modul_menu;
+okno series_window = fullscreen_window(1);
+polozka series_items[3];
+menu series_menu;
 
 }  // namespace
 
 int selmodul() {
-  openokno(&modul_okno);
+  openokno(&series_window);
   drawlogo();
   textcolor(7);
 
-  setpolozka(modul_polozky[0], "Modul řady A"_cp, "Výpočet ozubení s možností výběru modulu řady A"_cp);
-  setpolozka(modul_polozky[1], "Modul řady B"_cp, "Výpočet ozubení s možností výběru modulu řady B"_cp);
-  setpolozka(modul_polozky[2], "Nestandardní modul"_cp,
+  set_item(series_items[0], "Modul řady A"_cp, "Výpočet ozubení s možností výběru modulu řady A"_cp);
+  set_item(series_items[1], "Modul řady B"_cp, "Výpočet ozubení s možností výběru modulu řady B"_cp);
+  set_item(series_items[2], "Nestandardní modul"_cp,
              "Výpočet ozubení s možností definice nestandardního (vlastního) modulu"_cp);
-  modul_menu = menu{.items = modul_polozky, .count = 3, .width = 30, .current = 1, .spacing = 1, .showhelp = 1,
+  series_menu = menu{.items = series_items, .count = 3, .width = 30, .current = 1, .spacing = 1, .showhelp = 1,
                     .x = 29, .y = 12};
 
-  while (vybermenu(&modul_menu) == KEYENTER) {
+  while (choose_from_menu(&series_menu) == KEYENTER) {
     policko* m = findpromenna("m");
-    if (m == nullptr) return chybimodul(&modul_okno);
+    if (m == nullptr) return missing_module(&series_window);
     beepklik();
-    choose_series(m, modul_menu.current);
+    choose_series(m, series_menu.current);
     selvarianta();
   }
-  closeokno(&modul_okno);
+  closeokno(&series_window);
   return 0;
 }
 

@@ -20,7 +20,7 @@ void drawlogo() {
   }
 }
 
-int vybermenu(menu* m) {
+int choose_from_menu(menu* m) {
   for (;;) {
     int code = choosemenu(m);
     if (code == KEYENTER || code == KEYESC) return code;
@@ -28,7 +28,7 @@ int vybermenu(menu* m) {
   }
 }
 
-int chybimodul(okno* w) {
+int missing_module(okno* w) {
   gotoxy(10, 20);
   printchyba("Chyba při vyhledávání modulu"_cp);
   beepvarovani();
@@ -37,7 +37,7 @@ int chybimodul(okno* w) {
   return -1;
 }
 
-void setpolozka(polozka& item, const char* text, const char* helptext) {
+void set_item(polozka& item, const char* text, const char* helptext) {
   std::strncpy(item.text, text, sizeof item.text - 1);
   item.text[sizeof item.text - 1] = '\0';
   std::strncpy(item.helptext, helptext, sizeof item.helptext - 1);

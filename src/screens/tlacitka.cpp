@@ -17,10 +17,10 @@ std::int16_t tlacitko = 0;
 
 namespace {
 
-okno napoveda_okno = fullscreen_okno(1);
-okno info_okno = fullscreen_okno(1);
+okno help_window = fullscreen_window(1);
+okno info_window = fullscreen_window(1);
 
-void napoveda() { shownapoveda(); }
+void open_help() { shownapoveda(); }
 
 int showtext(okno& w, const char* name, HelpRoutine help) {
   openokno(&w);
@@ -38,8 +38,8 @@ int showtext(okno& w, const char* name, HelpRoutine help) {
 
 void runaction(int index) {
   switch (index) {
-    case 0: saveprotokol(napoveda); break;
-    case 1: printprotokol(napoveda); break;
+    case 0: saveprotokol(open_help); break;
+    case 1: printprotokol(open_help); break;
     default: shownapoveda(); break;
   }
 }
@@ -81,8 +81,8 @@ int runtlacitka() {
   }
 }
 
-int shownapoveda() { return showtext(napoveda_okno, "help.nfo", nullptr); }
+int shownapoveda() { return showtext(help_window, "help.nfo", nullptr); }
 
-int showinfo() { return showtext(info_okno, "info.nfo", napoveda); }
+int showinfo() { return showtext(info_window, "info.nfo", open_help); }
 
 }  // namespace ratolin

@@ -14,27 +14,27 @@ namespace ratolin {
 
 namespace {
 
-okno varianta_okno = fullscreen_okno(1);
-polozka varianta_polozky[kVariants];
-menu varianta_menu;
+okno variant_window = fullscreen_window(1);
+polozka variant_items[kVariants];
+menu variant_menu;
 
 }  // namespace
 
 int selvarianta() {
-  openokno(&varianta_okno);
+  openokno(&variant_window);
   drawlogo();
   textcolor(7);
 
-  for (int i = 0; i < kVariants; ++i) setpolozka(varianta_polozky[i], variants[i].text, variants[i].helptext);
-  varianta_menu = menu{.items = varianta_polozky, .count = kVariants, .width = 30, .current = 1, .spacing = 0,
+  for (int i = 0; i < kVariants; ++i) set_item(variant_items[i], variants[i].text, variants[i].helptext);
+  variant_menu = menu{.items = variant_items, .count = kVariants, .width = 30, .current = 1, .spacing = 0,
                        .showhelp = 1, .x = 29, .y = 12};
 
-  while (vybermenu(&varianta_menu) == KEYENTER) {
-    if (prepare_variant(varianta_menu.current) != 0) return chybimodul(&varianta_okno);
+  while (choose_from_menu(&variant_menu) == KEYENTER) {
+    if (prepare_variant(variant_menu.current) != 0) return missing_module(&variant_window);
     beepklik();
     editvypocet();
   }
-  closeokno(&varianta_okno);
+  closeokno(&variant_window);
   return 0;
 }
 

@@ -17,9 +17,9 @@ namespace ratolin {
 
 namespace {
 
-okno vypocet_okno = fullscreen_okno(1);
+okno calculation_window = fullscreen_window(1);
 
-void drawpromenne() {
+void draw_variables() {
   for (policko& p : promenne) drawpromenna(&p);
 }
 
@@ -42,14 +42,14 @@ int drawpromenna(policko* field) {
 }
 
 int editvypocet() {
-  openokno(&vypocet_okno);
+  openokno(&calculation_window);
   drawlogo();
   window(2, 8, 79, 24);
   clrscr();
   window(2, 2, 79, 24);
   textcolor(7);
 
-  drawpromenne();
+  draw_variables();
   for (policko& b : buttons) drawpolicko(&b);
   for (policko& h : hlaseni) {
     h.flags.lit = 0;
@@ -64,7 +64,7 @@ int editvypocet() {
     }
   // The variant screen always marks two inputs; without one there is nothing to edit.
   if (current == nullptr) {
-    closeokno(&vypocet_okno);
+    closeokno(&calculation_window);
     return -1;
   }
 
@@ -73,7 +73,7 @@ int editvypocet() {
     int code = get(current);
     if (code == -1) {
       printchyba("Chyba při get()"_cp);
-      closeokno(&vypocet_okno);
+      closeokno(&calculation_window);
       return -1;
     }
     bool changed = current->value != before;
@@ -81,12 +81,12 @@ int editvypocet() {
       policko* next = findsoused(promenne, current, code, NPROMENNYCH);
       if (next == nullptr) {
         printchyba("Chyba při hledání soused. políčka"_cp);
-        closeokno(&vypocet_okno);
+        closeokno(&calculation_window);
         return -1;
       }
       if (changed) {
         runvypocet();
-        drawpromenne();
+        draw_variables();
       }
       current = next;
       continue;
@@ -95,15 +95,15 @@ int editvypocet() {
       case KEYENTER:
         if (changed) {
           runvypocet();
-          drawpromenne();
+          draw_variables();
         }
         break;
       case KEYESC:
-        closeokno(&vypocet_okno);
+        closeokno(&calculation_window);
         return 0;
       case KEYF10:
         runvypocet();
-        drawpromenne();
+        draw_variables();
         runtlacitka();
         break;
       case KEYF1:

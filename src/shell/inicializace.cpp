@@ -31,7 +31,7 @@ int inicializace() {
   blinkoff();
   setcursortype(NOCURSOR);
 
-  dosprintf("\nRatolin v. %s - program pro vypocet ozubeni\n", kVerze);
+  dosprintf("\nRatolin v. %s - program pro vypocet ozubeni\n", kVersion);
   dosprintf("* Inicializace:\n");
 
   dosprintf("* Detekuji Operacni system ...");

@@ -12,25 +12,25 @@
 
 namespace ratolin {
 
-okno hlavniokno = fullscreen_okno(0);
+okno main_window = fullscreen_window(0);
 sline statusline;
 
 namespace {
 
-polozka hlavni_polozky[3];
-menu hlavni_menu;
+polozka main_items[3];
+menu main_menu;
 
 }  // namespace
 
 void mainmenu() {
-  setpolozka(hlavni_polozky[0], "Informace o programu"_cp,
+  set_item(main_items[0], "Informace o programu"_cp,
              "Základní informace o programu (důvod vzniku, autor, licence, ...)"_cp);
-  setpolozka(hlavni_polozky[1], "Výpočet ozubení"_cp, "Výpočet ozubení dle Vámi zvolené varianty vstupních dat"_cp);
-  setpolozka(hlavni_polozky[2], "Konec programu"_cp, "Ukončení programu a návrat do Dosu"_cp);
-  hlavni_menu = menu{.items = hlavni_polozky, .count = 3, .width = 30, .current = 2, .spacing = 1, .showhelp = 1,
+  set_item(main_items[1], "Výpočet ozubení"_cp, "Výpočet ozubení dle Vámi zvolené varianty vstupních dat"_cp);
+  set_item(main_items[2], "Konec programu"_cp, "Ukončení programu a návrat do Dosu"_cp);
+  main_menu = menu{.items = main_items, .count = 3, .width = 30, .current = 2, .spacing = 1, .showhelp = 1,
                      .x = 29, .y = 12};
 
-  openokno(&hlavniokno);
+  openokno(&main_window);
 
   statusline = sline{.x = 3, .y = 24, .len = 76, .text = {}, .attr = 7};
   if (initsline(&statusline) == -1) {
@@ -42,7 +42,7 @@ void mainmenu() {
   textcolor(7);
 
   bool running = true;
-  if (drawmenu(&hlavni_menu) == -1) {
+  if (drawmenu(&main_menu) == -1) {
     running = false;
     printchyba("\nChyba při inicializaci menu"_cp);
     beepvarovani();
@@ -50,9 +50,9 @@ void mainmenu() {
 
   fadein(0);
 
-  while (running && vybermenu(&hlavni_menu) == KEYENTER) {
+  while (running && choose_from_menu(&main_menu) == KEYENTER) {
     beepklik();
-    switch (hlavni_menu.current) {
+    switch (main_menu.current) {
       case 1: showinfo(); break;
       case 2: running = selmodul() != -1; break;
       default: running = false; break;

@@ -7,7 +7,7 @@
 namespace ratolin {
 
 // Opened by mainmenu and left open for main to close at shutdown.
-extern okno hlavniokno;
+extern okno main_window;
 // The program's one status line: row 24, columns 3 to 78.
 extern sline statusline;
 

@@ -5,7 +5,7 @@
 #include "platform/console/console.hpp"
 #include "platform/dos/flags.hpp"
 #include "shell/inicializace.hpp"
-#include "shell/krit.hpp"
+#include "shell/krit_dialog.hpp"
 #include "shell/mainmenu.hpp"
 #include "video/font.hpp"
 #include "video/vga.hpp"
@@ -69,12 +69,12 @@ int ratolinmain(int argc, char** argv) {
 
   // The palette stays black from here until the closing banner fades in.
   fadeout(0);
-  closeokno(&hlavniokno);
+  closeokno(&main_window);
   textattr(7);
   blinkon();
   clrscr();
   window(1, 1, kScreenWidth, kScreenHeight);
-  dosprintf("\nRatolin v. %s - konec\n", kVerze);
+  dosprintf("\nRatolin v. %s - konec\n", kVersion);
   setcursortype(NORMALCURSOR);
   if (!noczech) {
     resetfont();

@@ -3,7 +3,7 @@
 
 namespace ratolin {
 
-inline constexpr const char* kVerze = "1.16f";
+inline constexpr const char* kVersion = "1.16f";
 
 // The program; returns the exit code (0, or 3 for a bad argument or a failed start).
 int ratolinmain(int argc, char** argv);

@@ -39,27 +39,27 @@ void waitkey() { readkey(); }
 void waitesc() {
   for (;;) {
     keypress k = readkey();
-    if (!k.extended && k.code == KEY_ESC) return;
+    if (!k.extended && k.code == kKeyEsc) return;
   }
 }
 
 int editkey(keypress k) {
   if (!k.extended) {
     switch (k.code) {
-      case KEY_ENTER: return KEYENTER;
-      case KEY_TAB: return KEYTAB;
-      case KEY_ESC: return KEYESC;
+      case kKeyEnter: return KEYENTER;
+      case kKeyTab: return KEYTAB;
+      case kKeyEsc: return KEYESC;
       default: return 0;
     }
   }
   switch (k.code) {
-    case SCAN_UP: return KEYUP;
-    case SCAN_DOWN: return KEYDOWN;
-    case SCAN_SHIFT_TAB: return KEYBACKTAB;
-    case SCAN_LEFT: return KEYLEFT;
-    case SCAN_RIGHT: return KEYRIGHT;
-    case SCAN_F10: return KEYF10;
-    case SCAN_F1: return KEYF1;
+    case kScanUp: return KEYUP;
+    case kScanDown: return KEYDOWN;
+    case kScanShiftTab: return KEYBACKTAB;
+    case kScanLeft: return KEYLEFT;
+    case kScanRight: return KEYRIGHT;
+    case kScanF10: return KEYF10;
+    case kScanF1: return KEYF1;
     default: return 0;
   }
 }

@@ -82,12 +82,12 @@ int choosemenu(menu* m) {
   drawitems(m);
   for (;;) {
     keypress k = readkey();
-    if (!k.extended && k.code == KEY_ENTER) return KEYENTER;
-    if (!k.extended && k.code == KEY_ESC) return KEYESC;
-    if (k.extended && k.code == SCAN_F1) return KEYF1;
-    if (k.extended && (k.code == SCAN_UP || k.code == SCAN_DOWN)) {
+    if (!k.extended && k.code == kKeyEnter) return KEYENTER;
+    if (!k.extended && k.code == kKeyEsc) return KEYESC;
+    if (k.extended && k.code == kScanF1) return KEYF1;
+    if (k.extended && (k.code == kScanUp || k.code == kScanDown)) {
       drawpolozka(m, m->current, 0);
-      if (k.code == SCAN_UP)
+      if (k.code == kScanUp)
         m->current = static_cast<std::int8_t>(m->current == 1 ? m->count : m->current - 1);
       else
         m->current = static_cast<std::int8_t>(m->current == m->count ? 1 : m->current + 1);

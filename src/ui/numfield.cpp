@@ -131,7 +131,7 @@ int editnum(policko* field) {
         } else {
           shownum(field, pos, text.data(), 1);
         }
-      } else if (k.code == KEY_BACKSPACE) {
+      } else if (k.code == kKeyBackspace) {
         if (pos == 0) {
           beepchyba();
           continue;

@@ -11,7 +11,7 @@ namespace ratolin {
 
 namespace {
 
-oknoalloc g_alloc = std::malloc;
+WindowAlloc g_alloc = std::malloc;
 
 struct framechars {
   std::uint8_t topleft, topright, bottomleft, bottomright, horizontal, vertical;
@@ -65,7 +65,7 @@ void release(std::uint8_t*& block) {
 
 }  // namespace
 
-void setoknoalloc(oknoalloc alloc) { g_alloc = alloc != nullptr ? alloc : std::malloc; }
+void set_window_alloc(WindowAlloc alloc) { g_alloc = alloc != nullptr ? alloc : std::malloc; }
 
 int openokno(okno* w) {
   if (w->x2 < w->x1 || w->y1 > w->y2 || w->x1 < 1 || w->x2 > kScreenWidth || w->y1 < 1 ||

@@ -25,7 +25,7 @@ struct okno {
 };
 
 // A closed window record for the rectangle x1,y1 - x2,y2 (frame included).
-constexpr okno oknopro(int x1, int y1, int x2, int y2, std::uint16_t attr, std::uint16_t frameattr,
+constexpr okno make_window(int x1, int y1, int x2, int y2, std::uint16_t attr, std::uint16_t frameattr,
                        std::uint8_t style, std::uint8_t keep) {
   okno w{};
   w.x1 = static_cast<std::int8_t>(x1);
@@ -46,7 +46,7 @@ int saveokno(okno* w);
 int restoreokno(okno* w);
 
 // Where the save blocks come from; tests swap it to see a failed allocation.
-using oknoalloc = void* (*)(std::size_t);
-void setoknoalloc(oknoalloc alloc);  // null: malloc; blocks are released with free
+using WindowAlloc = void* (*)(std::size_t);
+void set_window_alloc(WindowAlloc alloc);  // null: malloc; blocks are released with free
 
 }  // namespace ratolin

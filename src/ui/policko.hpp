@@ -24,7 +24,7 @@ inline constexpr int kNameSize = 5;
 inline constexpr int kHelptextSize = 81;
 
 // One byte of five one-bit members, bit 0 first.
-struct policko_flags {
+struct FieldFlags {
   std::uint8_t showhelp : 1;  // 0x01: the editor puts helptext on the status line
   std::uint8_t input : 1;     // 0x02: editable; for a variable, entered by the user
   std::uint8_t lit : 1;       // 0x04: an indicator drawn lit
@@ -32,7 +32,7 @@ struct policko_flags {
   std::uint8_t integer : 1;   // 0x10: no decimal point can be typed
   std::uint8_t unused : 3;
 };
-static_assert(sizeof(policko_flags) == 1);
+static_assert(sizeof(FieldFlags) == 1);
 
 inline constexpr std::uint8_t kShowhelp = 0x01;
 inline constexpr std::uint8_t kInput = 0x02;
@@ -40,8 +40,8 @@ inline constexpr std::uint8_t kLit = 0x04;
 inline constexpr std::uint8_t kNonzero = 0x08;
 inline constexpr std::uint8_t kInteger = 0x10;
 
-constexpr policko_flags flags_of(std::uint8_t byte) { return std::bit_cast<policko_flags>(byte); }
-constexpr std::uint8_t flags_byte(policko_flags f) { return std::bit_cast<std::uint8_t>(f); }
+constexpr FieldFlags flags_of(std::uint8_t byte) { return std::bit_cast<FieldFlags>(byte); }
+constexpr std::uint8_t flags_byte(FieldFlags f) { return std::bit_cast<std::uint8_t>(f); }
 
 struct policko {
   std::uint8_t typ;
@@ -53,7 +53,7 @@ struct policko {
   void (*action)();
   char name[kNameSize];
   char helptext[kHelptextSize];
-  policko_flags flags;
+  FieldFlags flags;
   double value;
   double max;
   const double* table;

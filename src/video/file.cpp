@@ -25,7 +25,7 @@ DataFile opendata(const char* name) {
   return f;
 }
 
-std::int64_t delkasouboru(std::FILE* f) {
+std::int64_t file_length(std::FILE* f) {
   if (::fseeko(f, 0, SEEK_END) != 0) return -1;
   return static_cast<std::int64_t>(::ftello(f));
 }

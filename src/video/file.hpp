@@ -17,7 +17,7 @@ using DataFile = std::unique_ptr<std::FILE, FileCloser>;
 // message slot ("Soubor nenalezen" or the DOS error text).
 DataFile opendata(const char* name);
 // The length of an open file (from a seek to its end), -1 when unknown.
-std::int64_t delkasouboru(std::FILE* f);
+std::int64_t file_length(std::FILE* f);
 // Seeks to an absolute offset; false when the seek fails.
 bool seekto(std::FILE* f, std::int64_t offset);
 

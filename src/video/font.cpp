@@ -36,7 +36,7 @@ int loadfont(const char* name) {
   DataFile f = opendata(name);
   if (!f) return -1;
   // Length first, so a file of the wrong size is reported as such whatever it starts with.
-  if (delkasouboru(f.get()) != kFontFileSize) {
+  if (file_length(f.get()) != kFontFileSize) {
     setchyba("Neplatna velikost souboru"_cp);
     return -1;
   }

@@ -17,18 +17,18 @@ namespace ratolin {
 
 namespace {
 
-struct Obrazek {
+struct HeldImage {
   std::string name;  // empty: none held
   int w = 0, h = 0;
   std::vector<std::uint8_t> cells;  // character, attribute; row by row
 };
-Obrazek g_held;
+HeldImage g_held;
 
 // The limits of x + W and y + H: at column 21, row 2 an image may be 59
 // columns wide and 22 rows high.
 constexpr int kMaxXW = kScreenWidth, kMaxYH = kScreenHeight - 1;
 
-bool poloha_ok(int x, int y, int w, int h) {
+bool position_fits(int x, int y, int w, int h) {
   // Column and row 0 are off the screen; the copy would draw nothing.
   if (x < 1 || y < 1 || x + w > kMaxXW || y + h > kMaxYH) {
     setchyba("Špatná kombinace velikosti + souř."_cp);
@@ -37,7 +37,7 @@ bool poloha_ok(int x, int y, int w, int h) {
   return true;
 }
 
-void kresli(const Obrazek& img, int x, int y) {
+void draw_image(const HeldImage& img, int x, int y) {
   waitretrace();
   // An empty image is a refused rectangle: nothing is drawn.
   puttext(x, y, x + img.w - 1, y + img.h - 1, img.cells.data());
@@ -45,17 +45,17 @@ void kresli(const Obrazek& img, int x, int y) {
 
 // Steps shared by the check and the load: open, header, length, position.
 // Leaves the file at the first row.
-DataFile otevri(const char* name, int x, int y, int& w, int& h) {
+DataFile open_image(const char* name, int x, int y, int& w, int& h) {
   DataFile f = opendata(name);
   if (!f) return nullptr;
   w = std::fgetc(f.get());
   h = std::fgetc(f.get());
   if (w < 0 || h < 0) w = h = 0;  // too short for a header: the length says so
-  if (delkasouboru(f.get()) != 4 + static_cast<std::int64_t>(h) * (w + 2)) {
+  if (file_length(f.get()) != 4 + static_cast<std::int64_t>(h) * (w + 2)) {
     setchyba("Špatný formát souboru"_cp);
     return nullptr;
   }
-  if (!poloha_ok(x, y, w, h)) return nullptr;
+  if (!position_fits(x, y, w, h)) return nullptr;
   if (!seekto(f.get(), 4)) {
     setchyba("Chyba při čtení souboru"_cp);
     return nullptr;
@@ -65,7 +65,7 @@ DataFile otevri(const char* name, int x, int y, int& w, int& h) {
 
 // Reads the H rows; row(r, bytes) takes each. False when one comes short.
 template <class Row>
-bool ctiradky(std::FILE* f, int w, int h, Row row) {
+bool read_rows(std::FILE* f, int w, int h, Row row) {
   std::vector<std::uint8_t> buf(static_cast<std::size_t>(w) + 2);
   for (int r = 0; r < h; ++r) {
     if (std::fread(buf.data(), 1, buf.size(), f) != buf.size()) {
@@ -81,22 +81,22 @@ bool ctiradky(std::FILE* f, int w, int h, Row row) {
 
 int checkobrazek(const char* name, std::uint8_t x, std::uint8_t y) {
   int w = 0, h = 0;
-  DataFile f = otevri(name, x, y, w, h);
+  DataFile f = open_image(name, x, y, w, h);
   if (!f) return -1;
-  return ctiradky(f.get(), w, h, [](int, const std::uint8_t*) {}) ? 0 : -1;
+  return read_rows(f.get(), w, h, [](int, const std::uint8_t*) {}) ? 0 : -1;
 }
 
 int putobrazek(const char* name, std::uint8_t x, std::uint8_t y) {
-  if (!g_held.name.empty() && ::strncasecmp(g_held.name.c_str(), name, kObrazekNameSize) == 0) {
-    if (!poloha_ok(x, y, g_held.w, g_held.h)) return -1;
-    kresli(g_held, x, y);
+  if (!g_held.name.empty() && ::strncasecmp(g_held.name.c_str(), name, kImageNameSize) == 0) {
+    if (!position_fits(x, y, g_held.w, g_held.h)) return -1;
+    draw_image(g_held, x, y);
     return 0;
   }
 
   // A failed load leaves no image held.
-  g_held = Obrazek{};
-  Obrazek img;
-  DataFile f = otevri(name, x, y, img.w, img.h);
+  g_held = HeldImage{};
+  HeldImage img;
+  DataFile f = open_image(name, x, y, img.w, img.h);
   if (!f) return -1;
 
   text_info ti{};
@@ -108,14 +108,14 @@ int putobrazek(const char* name, std::uint8_t x, std::uint8_t y) {
     setchyba("Nelze alokovat dostatek paměti"_cp);
     return -1;
   }
-  bool ok = ctiradky(f.get(), img.w, img.h, [&](int r, const std::uint8_t* row) {
+  bool ok = read_rows(f.get(), img.w, img.h, [&](int r, const std::uint8_t* row) {
     for (int c = 0; c < img.w; ++c) img.cells[2 * (static_cast<std::size_t>(r) * img.w + c)] = row[c];
   });
   if (!ok) return -1;
 
-  kresli(img, x, y);
+  draw_image(img, x, y);
   f.reset();
-  img.name.assign(name, strnlen(name, kObrazekNameSize));
+  img.name.assign(name, strnlen(name, kImageNameSize));
   g_held = std::move(img);
   return 0;
 }

@@ -13,7 +13,7 @@
 
 namespace ratolin {
 
-inline constexpr int kObrazekNameSize = 100;  // the part of a name compared
+inline constexpr int kImageNameSize = 100;  // the part of a name compared
 
 // Checks the whole file for the position; draws and keeps nothing.
 int checkobrazek(const char* name, std::uint8_t x, std::uint8_t y);

@@ -18,17 +18,17 @@ SearchTrace g_trace = nullptr;
 
 // The data files' mask: read-only, hidden, system and archive entries; no
 // directories or labels.
-constexpr int kMaska = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
+constexpr int kDataMask = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
 
 // Forms a candidate in a kMaxPath buffer; false when it would not fit.
-bool kandidat(char* cand, const char* fmt, const char* a, const char* b) {
+bool form_candidate(char* cand, const char* fmt, const char* a, const char* b) {
   int n = std::snprintf(cand, kMaxPath, fmt, a, b);
   return n >= 0 && n < kMaxPath;
 }
 
-bool zkus(const char* cand, char* out) {
+bool try_candidate(const char* cand, char* out) {
   if (g_trace) g_trace(cand);
-  if (findfirst(cand, kMaska) != 0) return false;
+  if (findfirst(cand, kDataMask) != 0) return false;
   std::memcpy(out, cand, std::strlen(cand) + 1);
   return true;
 }
@@ -44,13 +44,13 @@ int hascesta(const char* name) {
 int findsoubor(const char* name, char* out) {
   char cand[kMaxPath];
 
-  if (kandidat(cand, "%s%s", name, "") && zkus(cand, out)) return 0;
+  if (form_candidate(cand, "%s%s", name, "") && try_candidate(cand, out)) return 0;
 
   char dir[kMaxPath];
   if (progdir(dir) == 0) {
-    if (kandidat(cand, "%s%s", dir, name) && zkus(cand, out)) return 0;
+    if (form_candidate(cand, "%s%s", dir, name) && try_candidate(cand, out)) return 0;
     // The installed layout: <prefix>/bin/ratolin, <prefix>/share/ratolin/<data>.
-    if (kandidat(cand, "%s../share/ratolin/%s", dir, name) && zkus(cand, out)) return 0;
+    if (form_candidate(cand, "%s../share/ratolin/%s", dir, name) && try_candidate(cand, out)) return 0;
   }
 
   const char* path = std::getenv("PATH");
@@ -64,7 +64,7 @@ int findsoubor(const char* name, char* out) {
   for (;;) {
     char* sep = std::strrchr(copy.get(), ':');
     const char* component = sep ? sep + 1 : copy.get();
-    if (kandidat(cand, "%s/%s", component, name) && zkus(cand, out)) return 0;
+    if (form_candidate(cand, "%s/%s", component, name) && try_candidate(cand, out)) return 0;
     if (sep == nullptr) return -1;
     *sep = '\0';
   }

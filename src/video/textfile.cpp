@@ -15,7 +15,7 @@ int countobrazovky(const char* name, std::int64_t* pages) {
   {
     DataFile f = opendata(name);
     if (!f) return -1;
-    len = delkasouboru(f.get());
+    len = file_length(f.get());
   }
   if (len <= 0 || len % kTextPageBytes != 0) {
     setchyba("Chyba formátu"_cp);

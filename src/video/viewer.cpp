@@ -17,22 +17,22 @@ int viewsoubor(const char* name, HelpRoutine help) {
   for (;;) {
     if (putobrazovka(name, top) != 0) return -1;
     int key = getch();
-    if (key == KEY_ESC) return 0;
+    if (key == kKeyEsc) return 0;
     if (key != 0) continue;
     switch (getch()) {
-      case SCAN_F1:
+      case kScanF1:
         if (help) help();
         break;
-      case SCAN_HOME: top = 1; break;
-      case SCAN_UP:
+      case kScanHome: top = 1; break;
+      case kScanUp:
         if (top > 1) --top;
         break;
-      case SCAN_PGUP: top = top - kTextRows >= 1 ? top - kTextRows : 1; break;
-      case SCAN_END: top = last; break;
-      case SCAN_DOWN:
+      case kScanPgUp: top = top - kTextRows >= 1 ? top - kTextRows : 1; break;
+      case kScanEnd: top = last; break;
+      case kScanDown:
         if (top < last) ++top;
         break;
-      case SCAN_PGDN: top = top + 2 * kTextRows < rows ? top + kTextRows : last; break;
+      case kScanPgDn: top = top + 2 * kTextRows < rows ? top + kTextRows : last; break;
       default: break;
     }
   }

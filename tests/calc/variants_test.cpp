@@ -28,7 +28,7 @@ class SeriesValues : public ::testing::TestWithParam<Nearest> {};
 TEST_P(SeriesValues, MembershipAndNeighbours) {
   const Nearest& c = GetParam();
   const double* table = c.series == kSeriesA ? radaa.data() : radab.data();
-  int count = c.series == kSeriesA ? kRadaA : kRadaB;
+  int count = c.series == kSeriesA ? kSeriesASize : kSeriesBSize;
   EXPECT_EQ(in_series(table, count, c.x), c.member);
   NearestModules n = nearest_modules(table, count, c.x);
   EXPECT_EQ(n.below != nullptr ? *n.below : 0.0, c.below);

@@ -8,7 +8,7 @@
 
 #include "platform/console/cp852.hpp"
 #include "platform/console/keys.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "platform/dos/messages.hpp"
 #include "platform/dos/printer.hpp"
 #include "report/fixture.hpp"
@@ -105,7 +105,7 @@ TEST_F(Print, PortField) {
     calls.clear();
     term.sounds.clear();
     bios(0x80);  // off-line: the dialog asks again, and Esc leaves
-    term.keys(c.keys).keys(" ").key(KEY_ESC);
+    term.keys(c.keys).keys(" ").key(kKeyEsc);
     EXPECT_EQ(printprotokol(nullptr), 0);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].port, c.port);
@@ -115,7 +115,7 @@ TEST_F(Print, PortField) {
 
 TEST_F(Print, FailedCheckShowsTheReasonAndKeepsThePort) {
   bios(0x30);
-  term.keys("\b2\r").keys(" ").keys("\r").keys(" ").key(KEY_ESC);
+  term.keys("\b2\r").keys(" ").keys("\r").keys(" ").key(kKeyEsc);
   EXPECT_EQ(printprotokol(nullptr), 0);
   // Read at the key after the first failure.
   int n = 3;
@@ -141,11 +141,11 @@ TEST_F(Print, HelpKeyCallsTheHelp) {
   static int helps;
   helps = 0;
   bios(0x80);
-  term.ext(SCAN_F1).ext(SCAN_UP).ext(SCAN_F10).key(KEY_ESC);
+  term.ext(kScanF1).ext(kScanUp).ext(kScanF10).key(kKeyEsc);
   EXPECT_EQ(printprotokol([] { ++helps; }), 0);
   EXPECT_EQ(helps, 1);
   EXPECT_TRUE(calls.empty());
-  term.ext(SCAN_F1).key(KEY_ESC);
+  term.ext(kScanF1).key(kKeyEsc);
   EXPECT_EQ(printprotokol(nullptr), 0);
 }
 
@@ -173,19 +173,19 @@ TEST_F(Print, PortThatCannotBeOpened) {
 
 TEST_F(Print, FailedWriteIsReportedNotOk) {
   // A device that takes nothing: the printer ran out of paper.
-  static int krit_code;
-  krit_code = -1;
+  static int seen_code;
+  seen_code = -1;
   harderr([](int errval, int ax, const char*) {
-    krit_code = errval;
-    EXPECT_NE(ax & KRIT_NOTDISK, 0);
-    return KRIT_FAIL;
+    seen_code = errval;
+    EXPECT_NE(ax & kCriticalNotDisk, 0);
+    return kCriticalFail;
   });
   ::setenv("RATOLIN_LPT1", "/dev/full", 1);
   bios(LPT_READY);  // it takes the line feed of the check
-  term.keys("\r").keys(" ").key(KEY_ESC);
+  term.keys("\r").keys(" ").key(kKeyEsc);
   EXPECT_EQ(printprotokol(nullptr), 0);
   harderr(nullptr);
-  EXPECT_EQ(krit_code, 9);
+  EXPECT_EQ(seen_code, 9);
   EXPECT_EQ(shot_text(-2, kRow5), " Protokol se nepodařilo vytisknout!"_cp);
   EXPECT_EQ(shot_attr(-2, 12, kRow5), 12);
   EXPECT_EQ(shot_text(-2, kRow7).rfind(" Systém vrátil: "_cp, 0), 0u);
@@ -209,7 +209,7 @@ TEST_F(Print, StoppedCupsQueueIsOffLine) {
   if (!cups.unavailable.empty()) GTEST_SKIP() << cups.unavailable;
   ASSERT_TRUE(testing::PrivateCups::run("cupsdisable ci"));
   ::setenv("RATOLIN_LPT1", "cups:ci", 1);
-  term.keys("\r").keys(" ").key(KEY_ESC);
+  term.keys("\r").keys(" ").key(kKeyEsc);
   EXPECT_EQ(printprotokol(nullptr), 0);
   EXPECT_EQ(shot_text(-2, kRow5), " Problém při komunikaci s tiskárnou: Tiskárna je OFF-line"_cp);
 }

@@ -76,7 +76,7 @@ TEST_F(Save, ExistingEntriesAreRefused) {
     SCOPED_TRACE(name);
     shots.clear();
     term.sounds.clear();
-    term.keys(name).keys("\r ").key(KEY_ESC);
+    term.keys(name).keys("\r ").key(kKeyEsc);
     EXPECT_EQ(saveprotokol(nullptr), -1);
     ASSERT_GE(shots.size(), 2u);
     std::string text = std::string(" Soubor/adresář "_cp) + name + " již existuje!"_cp;
@@ -118,7 +118,7 @@ TEST_F(Save, ExclusiveCreationRefusesWhatAppearedAfterTheCheck) {
         std::ofstream("pozde") << "cizi";
       }
     };
-    term.keys("pozde\r ").key(KEY_ESC);
+    term.keys("pozde\r ").key(kKeyEsc);
     EXPECT_EQ(saveprotokol(nullptr), -1);
     EXPECT_FALSE(appear_during_statvfs) << "the entry was made";
     EXPECT_EQ(shot_text(-2, kRow5), " Soubor/adresář pozde již existuje!"_cp);
@@ -146,9 +146,9 @@ TEST_F(Save, NameLineKeys) {
     SCOPED_TRACE(c.what);
     shots.clear();
     term.sounds.clear();
-    char name[kJmenoSize] = {};
-    term.keys(c.keys).key(KEY_ESC);
-    EXPECT_EQ(editjmeno(name, 33, 68, kNameRow, kJmenoSize, nullptr), -1);
+    char name[kFileNameSize] = {};
+    term.keys(c.keys).key(kKeyEsc);
+    EXPECT_EQ(editjmeno(name, 33, 68, kNameRow, kFileNameSize, nullptr), -1);
     EXPECT_EQ(shot_text(-1, kNameRow, 33, 68), c.line);
     EXPECT_EQ(tones(300), c.error_tones);
     EXPECT_EQ(tones(1000), c.clicks);
@@ -157,19 +157,19 @@ TEST_F(Save, NameLineKeys) {
 }
 
 TEST_F(Save, EightiethCharacterIsRefused) {
-  char name[kJmenoSize] = {};
+  char name[kFileNameSize] = {};
   term.keys(std::string(79, 'a')).keys("bc\r");
-  EXPECT_EQ(editjmeno(name, 33, 68, kNameRow, kJmenoSize, nullptr), 0);
+  EXPECT_EQ(editjmeno(name, 33, 68, kNameRow, kFileNameSize, nullptr), 0);
   EXPECT_EQ(std::string(name), std::string(79, 'a'));
   EXPECT_EQ(tones(300), 2);
   EXPECT_EQ(console_state().cursor, NOCURSOR);
 }
 
 TEST_F(Save, LongNameScrollsLeftWithTheCursorInTheLastCell) {
-  char name[kJmenoSize] = {};
+  char name[kFileNameSize] = {};
   const std::string typed = "abcde" + std::string(25, 'x') + "0123456789";  // 40
-  term.keys(typed).key(KEY_ESC);
-  editjmeno(name, 33, 68, kNameRow, kJmenoSize, nullptr);
+  term.keys(typed).key(kKeyEsc);
+  editjmeno(name, 33, 68, kNameRow, kFileNameSize, nullptr);
   const ConsoleState& s = shots.back();
   EXPECT_EQ(shot_text(-1, kNameRow, 33, 68), typed.substr(5));
   EXPECT_EQ(s.curx, 68) << "the 36th cell";
@@ -178,18 +178,18 @@ TEST_F(Save, LongNameScrollsLeftWithTheCursorInTheLastCell) {
   for (int x = 33; x <= 68; ++x) EXPECT_EQ(s.at(x, kNameRow).attr, 0x1E);
   // A short name: the cursor right behind it.
   shots.clear();
-  char short_name[kJmenoSize] = "ab";
-  term.key(KEY_ESC);
-  editjmeno(short_name, 33, 68, kNameRow, kJmenoSize, nullptr);
+  char short_name[kFileNameSize] = "ab";
+  term.key(kKeyEsc);
+  editjmeno(short_name, 33, 68, kNameRow, kFileNameSize, nullptr);
   EXPECT_EQ(shots.back().curx, 35);
 }
 
 TEST_F(Save, HelpReturnsToTheLineUnchanged) {
   static int helps;
   helps = 0;
-  char name[kJmenoSize] = {};
-  term.keys("ab").ext(SCAN_F1).ext(SCAN_UP).keys("c\r");
-  EXPECT_EQ(editjmeno(name, 33, 68, kNameRow, kJmenoSize, [] {
+  char name[kFileNameSize] = {};
+  term.keys("ab").ext(kScanF1).ext(kScanUp).keys("c\r");
+  EXPECT_EQ(editjmeno(name, 33, 68, kNameRow, kFileNameSize, [] {
               ++helps;
               EXPECT_EQ(console_state().cursor, NOCURSOR);
             }),
@@ -200,7 +200,7 @@ TEST_F(Save, HelpReturnsToTheLineUnchanged) {
 }
 
 TEST_F(Save, EscGivesUp) {
-  term.keys("abc").key(KEY_ESC);
+  term.keys("abc").key(kKeyEsc);
   EXPECT_EQ(saveprotokol(nullptr), -1);
   EXPECT_STREQ(chyba, "Přerušeno uživatelem!"_cp);
   EXPECT_FALSE(fs::exists("abc"));
@@ -219,7 +219,7 @@ TEST_F(Save, FreeSpace) {
 
 TEST_F(Save, UnknownFreeSpaceStillSaves) {
   // A directory that is not there: the space is unknown, the creation says why.
-  term.keys("chybi/x.txt\r ").key(KEY_ESC);
+  term.keys("chybi/x.txt\r ").key(kKeyEsc);
   EXPECT_EQ(saveprotokol(nullptr), -1);
   EXPECT_EQ(shot_text(-2, kRow5), " Nelze otevřít soubor chybi/x.txt pro zápis hodnot !"_cp);
   EXPECT_EQ(shot_text(-2, kRow7), " Systém vrátil: Soubor/adresář nenalezen"_cp);
@@ -231,7 +231,7 @@ TEST_F(Save, FailedWriteIsReportedAndLeavesNoFile) {
   ::signal(SIGXFSZ, SIG_IGN);
   struct rlimit limit = {100, RLIM_INFINITY};
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  term.keys("velky.txt\r ").key(KEY_ESC);
+  term.keys("velky.txt\r ").key(kKeyEsc);
   EXPECT_EQ(saveprotokol(nullptr), -1);
   EXPECT_FALSE(fs::exists("velky.txt"));
   EXPECT_EQ(shot_text(-2, kRow5), " Soubor velky.txt se nepodařilo uložit!"_cp);
@@ -242,10 +242,10 @@ TEST_F(Save, FailedWriteIsReportedAndLeavesNoFile) {
 }
 
 TEST_F(Save, FullFileSystemIsRefusedAndLeavesNoFile) {
-  testing::PrivateTmpfs plny(dir / "plny", 0, "size=4k");
-  if (!plny.mounted()) GTEST_SKIP() << "mounting is not allowed here";
+  testing::PrivateTmpfs full_fs(dir / "plny", 0, "size=4k");
+  if (!full_fs.mounted()) GTEST_SKIP() << "mounting is not allowed here";
   std::ofstream("plny/vypln") << std::string(4096, 'x');
-  term.keys("plny/p.txt\r ").key(KEY_ESC);
+  term.keys("plny/p.txt\r ").key(kKeyEsc);
   EXPECT_EQ(saveprotokol(nullptr), -1);
   EXPECT_EQ(shot_text(-2, kRow5), " Není dostatek místa pro uložení souboru!"_cp);
   EXPECT_FALSE(fs::exists("plny/p.txt"));

@@ -34,7 +34,7 @@ struct Seen {
 class Screens : public ::testing::Test {
  protected:
   HeadlessBackend term;
-  okno hlavni = fullscreen_okno(0);
+  okno main_window = fullscreen_window(0);
   sline status{};
   std::vector<Seen> seen;  // the form and the screen at every key read
 
@@ -46,7 +46,7 @@ class Screens : public ::testing::Test {
     initvypocet(tabfunkce, NPROMENNYCH, promenne, NPROMENNYCH);
     initfunkce();
     initpolicka();
-    openokno(&hlavni);
+    openokno(&main_window);
     status = sline{.x = 3, .y = 24, .len = 76, .text = {}, .attr = 7};
     initsline(&status);
     term.on_read = [this](const ConsoleState& s) {
@@ -57,16 +57,16 @@ class Screens : public ::testing::Test {
     };
   }
 
-  void TearDown() override { closeokno(&hlavni); }
+  void TearDown() override { closeokno(&main_window); }
 
   // The number of keys scripted so far: the index in `seen` of the read of the next key.
   int next() const { return static_cast<int>(term.keys_left()); }
 
   // Series k (1 A, 2 B, 3 own) and variant v (1..7) chosen from the menus.
   void choose(int series, int variant) {
-    for (int i = 1; i < series; ++i) term.ext(SCAN_DOWN);
+    for (int i = 1; i < series; ++i) term.ext(kScanDown);
     term.keys("\r");
-    for (int i = 1; i < variant; ++i) term.ext(SCAN_DOWN);
+    for (int i = 1; i < variant; ++i) term.ext(kScanDown);
     term.keys("\r");
   }
   void leave() { term.keys("\x1b\x1b\x1b"); }  // calculation, variants, series
@@ -156,13 +156,13 @@ TEST_F(Screens, RecalculationFollowsChanges) {
   choose(1, 1);  // series A, z and m; the cursor is in m
   term.keys("\t");  // unchanged m: on to z without a recalculation
   int at_z = next();
-  term.keys("20").ext(SCAN_F1);  // typed, then help: kept, not recalculated
+  term.keys("20").ext(kScanF1);  // typed, then help: kept, not recalculated
   int in_help = next();
   term.keys("\x1b");
   int back = next();
   term.keys("\r");  // the edit started from 20: unchanged, nothing happens
   int after_enter = next();
-  term.ext(SCAN_F10);  // always recalculates, then the buttons
+  term.ext(kScanF10);  // always recalculates, then the buttons
   int buttons_row = next();
   term.keys("\x1b");
   int back_from_buttons = next();
@@ -209,18 +209,18 @@ TEST_F(Screens, OpeningShowsNameTagsAndDarkIndicators) {
 
 TEST_F(Screens, ButtonRowRemembersItsButton) {
   choose(1, 1);
-  term.ext(SCAN_F10);
+  term.ext(kScanF10);
   int first = next();
   term.keys("\t\x1b");  // on to " Tisk ", and back to the form
-  term.ext(SCAN_F10);
+  term.ext(kScanF10);
   int second = next();
-  term.ext(SCAN_RIGHT);
+  term.ext(kScanRight);
   int help_button = next();
-  term.ext(SCAN_RIGHT);
+  term.ext(kScanRight);
   int wrapped = next();
-  term.ext(SCAN_LEFT);
+  term.ext(kScanLeft);
   int back_again = next();
-  term.ext(SCAN_F10);  // does nothing here
+  term.ext(kScanF10);  // does nothing here
   int f10 = next();
   term.keys("\r");  // " Nápověda ": the help, then back to the form
   int help = next();
@@ -243,16 +243,16 @@ TEST_F(Screens, ButtonRowRemembersItsButton) {
 
 TEST_F(Screens, HelpFromEveryScreen) {
   std::vector<int> helps;
-  term.ext(SCAN_F1);  // series menu
+  term.ext(kScanF1);  // series menu
   helps.push_back(next());
   term.keys("\x1b\r");
-  term.ext(SCAN_F1);  // variant menu
+  term.ext(kScanF1);  // variant menu
   helps.push_back(next());
   term.keys("\x1b\r");
-  term.ext(SCAN_F1);  // calculation screen
+  term.ext(kScanF1);  // calculation screen
   helps.push_back(next());
   term.keys("\x1b");
-  term.ext(SCAN_F10).ext(SCAN_F1);  // button row
+  term.ext(kScanF10).ext(kScanF1);  // button row
   helps.push_back(next());
   term.keys("\x1b\x1b");
   leave();
@@ -262,7 +262,7 @@ TEST_F(Screens, HelpFromEveryScreen) {
 
 TEST_F(Screens, LeavingTheFormShowsTheVariantMenuAsItWas) {
   term.keys("\r");
-  term.ext(SCAN_DOWN).ext(SCAN_DOWN);
+  term.ext(kScanDown).ext(kScanDown);
   int menu_before = next();
   term.keys("\r\x1b");  // "Da, m", and straight back
   int menu_after = next();

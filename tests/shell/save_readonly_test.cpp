@@ -5,10 +5,10 @@
 #include "platform/console/cp852.hpp"
 #include "platform/dos/flags.hpp"
 #include "platform/console/keys.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "report/fixture.hpp"
 #include "report/ulozeni.hpp"
-#include "shell/krit.hpp"
+#include "shell/krit_dialog.hpp"
 #include "support/private_mount.hpp"
 
 namespace ratolin {
@@ -21,7 +21,7 @@ TEST_F(SaveReadOnly, DialogAsksAndEscGivesUp) {
   if (!ro.mounted()) GTEST_SKIP() << "mounting is not allowed here";
   initkrit();
   // Enter retries and meets the same fault; Esc gives up.
-  term.keys("ro/p.txt\r").keys("\r").key(KEY_ESC).keys(" ");
+  term.keys("ro/p.txt\r").keys("\r").key(kKeyEsc).keys(" ");
   EXPECT_EQ(saveprotokol(nullptr), -1);
   harderr(nullptr);
   ASSERT_GE(shots.size(), 3u);

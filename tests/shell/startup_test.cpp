@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Sound = HeadlessBackend::Sound;
 
-const std::vector<Sound> kVarovani = {{500, 200}, {0, 50}, {500, 200}};
-const std::vector<Sound> kKlik = {{1000, 10}};
+const std::vector<Sound> kWarning = {{500, 200}, {0, 50}, {500, 200}};
+const std::vector<Sound> kClick = {{1000, 10}};
 
 // The program started in a directory that holds its four data files.
 class Run : public ::testing::Test {
@@ -115,37 +115,37 @@ INSTANTIATE_TEST_SUITE_P(
         Start{"novga_nowaits", {"-novga", "-nowaits"}, false, false, "", Damage::none, "\x1b",
               kHead + kDos + kMem + kNoVga + kFont + kFiles + kCzech + kDone + kEnd, 0, {}},
         Start{"windows", {}, true, true, "", Damage::none, "x\x1b",
-              kHead + kWindows + kMem + kFont + kFiles + kCzech + kDone + kWait + kEnd, 0, kVarovani},
+              kHead + kWindows + kMem + kFont + kFiles + kCzech + kDone + kWait + kEnd, 0, kWarning},
         Start{"windows_nowaits", {"-nowaits"}, true, true, "", Damage::none, "\x1b",
               kHead + kWindows + kMem + kFont + kFiles + kCzech + kDone + kEnd, 0, {}},
         Start{"no_vga_terminal", {}, false, false, "", Damage::none, "",
               kHead + kDos + kMem + "* Detekuji VGA adapter ... fail!\n- Chyba pri detekci VGA karty: " +
                   "adaptér není VGA kompatibilní\n"_cp,
-              3, kVarovani},
+              3, kWarning},
         Start{"font_missing", {}, false, true, "latin2.fnt", Damage::remove, "",
               kHead + kDos + kMem + kVga + kAlloc +
                   "* Nahravam font ... fail!\n- Chyba pri nacitani latin2.fnt: Soubor nenalezen\n",
-              3, kVarovani},
+              3, kWarning},
         Start{"font_short", {}, false, true, "latin2.fnt", Damage::shorten, "",
               kHead + kDos + kMem + kVga + kAlloc +
                   "* Nahravam font ... fail!\n- Chyba pri nacitani latin2.fnt: Neplatna velikost souboru\n",
-              3, kVarovani},
+              3, kWarning},
         Start{"logo_missing", {}, false, true, "logo.wmg", Damage::remove, "",
               kHead + kDos + kMem + kVga + kFont +
                   "* Overuji soubory . fail!\n- Chyba pri overovani logo.wmg: Soubor nenalezen\n",
-              3, kVarovani},
+              3, kWarning},
         Start{"logo_long", {}, false, true, "logo.wmg", Damage::lengthen, "",
               kHead + kDos + kMem + kVga + kFont +
                   "* Overuji soubory . fail!\n- Chyba pri overovani logo.wmg: " + "Špatný formát souboru\n"_cp,
-              3, kVarovani},
+              3, kWarning},
         Start{"info_long", {}, false, true, "info.nfo", Damage::lengthen, "",
               kHead + kDos + kMem + kVga + kFont + "* Overuji soubory .. fail!\n- Chyba pri kontrole info.nfo: " +
                   "Chyba formátu\n"_cp,
-              3, kVarovani},
+              3, kWarning},
         Start{"help_missing", {}, false, true, "help.nfo", Damage::remove, "",
               kHead + kDos + kMem + kVga + kFont +
                   "* Overuji soubory ... fail!\n- Chyba pri kontrole help.nfo: Soubor nenalezen\n",
-              3, kVarovani}),
+              3, kWarning}),
     [](const ::testing::TestParamInfo<Start>& p) { return std::string(p.param.label); });
 
 TEST_F(Run, MainMenuFirstDisplay) {
@@ -173,8 +173,8 @@ TEST_F(Run, MainMenuFirstDisplay) {
 TEST_F(Run, InformationAndBackKeepTheItem) {
   std::vector<std::string> rows;
   term.on_read = [&](const ConsoleState&) { rows.push_back(row_text(2, 2, 79) + "|" + row_text(12, 29, 50)); };
-  term.ext(SCAN_UP).keys("\r");  // the information
-  term.ext(SCAN_F1);             // its help, over it
+  term.ext(kScanUp).keys("\r");  // the information
+  term.ext(kScanF1);             // its help, over it
   term.keys("\x1b\x1b");         // help, information
   term.keys("\r\x1b\x1b");       // the information again, then leave
   EXPECT_EQ(run({"-nowaits"}), 0);
@@ -188,9 +188,9 @@ TEST_F(Run, InformationAndBackKeepTheItem) {
 
 TEST_F(Run, EndOfProgramClicksAndLeavesTheBanner) {
   term.screen_stdout = true;  // standard output is the screen, as on a terminal
-  term.ext(SCAN_DOWN).keys("\r");
+  term.ext(kScanDown).keys("\r");
   EXPECT_EQ(run({"-nowaits"}), 0);
-  EXPECT_EQ(term.sounds, kKlik);
+  EXPECT_EQ(term.sounds, kClick);
   EXPECT_EQ(row_text(1), std::string(80, ' '));
   EXPECT_EQ(row_text(2, 1, 24), "Ratolin v. 1.16f - konec");
   const ConsoleState& s = console_state();

@@ -18,14 +18,14 @@ namespace {
 
 constexpr std::uint8_t kButton = kInput | kShowhelp;
 
-policko tisk() { return test::button(30, 9, " Tisk ", 6, kButton); }
+policko print_button() { return test::button(30, 9, " Tisk ", 6, kButton); }
 
 TEST(Buttonfield, TiskInItsStates) {
   HeadlessBackend term;
   textmode(C80);
   test::fillscreen();
   textattr(0x30);
-  policko f = tisk();
+  policko f = print_button();
   ASSERT_EQ(drawbutton(&f), 0);
   EXPECT_EQ(row_text(9, 29, 37), "m Tisk  u");
   for (int x = 30; x <= 35; ++x) EXPECT_EQ(attr_at(x, 9), 0x07) << x;
@@ -34,7 +34,7 @@ TEST(Buttonfield, TiskInItsStates) {
 
   std::vector<std::uint8_t> editing;
   term.on_read = [&](const ConsoleState&) { editing.push_back(attr_at(30, 9)); };
-  term.key(KEY_ESC);
+  term.key(kKeyEsc);
   EXPECT_EQ(editbutton(&f), KEYESC);
   EXPECT_EQ(editing, std::vector<std::uint8_t>{0x0E});
   EXPECT_EQ(attr_at(30, 9), 0x07);
@@ -72,17 +72,17 @@ TEST(Buttonfield, KeysThatEndTheEdit) {
   struct Case {
     int key, result;
   } cases[] = {
-      {kExtendedKey | SCAN_UP, KEYUP},   {kExtendedKey | SCAN_DOWN, KEYDOWN},     {KEY_ENTER, KEYENTER},
-      {KEY_TAB, KEYTAB},                 {kExtendedKey | SCAN_SHIFT_TAB, KEYBACKTAB}, {kExtendedKey | SCAN_LEFT, KEYLEFT},
-      {kExtendedKey | SCAN_RIGHT, KEYRIGHT}, {KEY_ESC, KEYESC},                   {kExtendedKey | SCAN_F10, KEYF10},
-      {kExtendedKey | SCAN_F1, KEYF1},
+      {kExtendedKey | kScanUp, KEYUP},   {kExtendedKey | kScanDown, KEYDOWN},     {kKeyEnter, KEYENTER},
+      {kKeyTab, KEYTAB},                 {kExtendedKey | kScanShiftTab, KEYBACKTAB}, {kExtendedKey | kScanLeft, KEYLEFT},
+      {kExtendedKey | kScanRight, KEYRIGHT}, {kKeyEsc, KEYESC},                   {kExtendedKey | kScanF10, KEYF10},
+      {kExtendedKey | kScanF1, KEYF1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
     HeadlessBackend term;
     textmode(C80);
-    policko f = tisk();
-    term.keys("a5+ \b").ext(SCAN_HOME).key(c.key);
+    policko f = print_button();
+    term.keys("a5+ \b").ext(kScanHome).key(c.key);
     EXPECT_EQ(get(&f), c.result);
     EXPECT_EQ(term.keys_left(), 0u);
   }
@@ -91,7 +91,7 @@ TEST(Buttonfield, KeysThatEndTheEdit) {
 TEST(Buttonfield, EnterRunsTheActionWhileFocused) {
   HeadlessBackend term;
   textmode(C80);
-  policko f = tisk();
+  policko f = print_button();
   f.action = press;
   term.keys("\t\r");
   EXPECT_EQ(editbutton(&f), KEYTAB);
@@ -151,7 +151,7 @@ TEST(Buttonfield, EditingGivesBackTheConsoleAndShowsTheHelp) {
   initsline(&line);
   test::textstate state = test::callerstate();
   setcursortype(SOLIDCURSOR);
-  policko f = tisk();
+  policko f = print_button();
   std::snprintf(f.helptext, sizeof f.helptext, "%s", "Tisk protokolu na tiskárně"_cp);
   term.keys("\x1b");
   EXPECT_EQ(editbutton(&f), KEYESC);

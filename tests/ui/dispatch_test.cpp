@@ -47,11 +47,11 @@ TEST(Dispatch, EachKindGoesToItsEditor) {
     double value;
     const char* cell;  // the field's first cell afterwards
   } cases[] = {
-      {TYPNUM, KEY_TAB, KEYTAB, 2, "2"},
-      {TYPNUM, kExtendedKey | SCAN_RIGHT, KEYRIGHT, 2, "2"},
-      {TYPNUM, kExtendedKey | SCAN_F1, KEYF1, 2, "2"},
-      {TYPLIST, KEY_TAB, KEYTAB, 3, "\x07"},
-      {TYPBUTTON, KEY_ENTER, KEYENTER, 2, " "},
+      {TYPNUM, kKeyTab, KEYTAB, 2, "2"},
+      {TYPNUM, kExtendedKey | kScanRight, KEYRIGHT, 2, "2"},
+      {TYPNUM, kExtendedKey | kScanF1, KEYF1, 2, "2"},
+      {TYPLIST, kKeyTab, KEYTAB, 3, "\x07"},
+      {TYPBUTTON, kKeyEnter, KEYENTER, 2, " "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.typ) << " " << c.result);

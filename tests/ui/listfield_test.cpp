@@ -16,17 +16,17 @@
 namespace ratolin {
 namespace {
 
-constexpr double kRada[] = {0.05, 0.06, 0.08, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5, 0.6,
+constexpr double kSeriesA[] = {0.05, 0.06, 0.08, 0.1, 0.12, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5, 0.6,
                             0.8,  1,    1.25, 1.5, 2,    2.5,  3,   4,    5,   6,   8,   10,
                             12,   16,   20,   25,  32,   40,   50,  60,   80,  100};
-constexpr std::int16_t kRadaCount = 34;
+constexpr std::int16_t kSeriesACount = 34;
 constexpr std::uint8_t kIn = kInput | kShowhelp;
 
 policko listfield(double value, std::uint8_t flags = kIn, int size = 12, int x = 10, int y = 12) {
   policko f = test::field(TYPLIST, x, y, size, flags);
   f.value = value;
-  f.table = kRada;
-  f.count = kRadaCount;
+  f.table = kSeriesA;
+  f.count = kSeriesACount;
   return f;
 }
 
@@ -57,7 +57,7 @@ TEST(Listfield, StatesAndCentring) {
     };
     if (c.editing) {
       term.on_read = [&](const ConsoleState&) { look(); };
-      term.key(KEY_ESC);
+      term.key(kKeyEsc);
       ASSERT_EQ(editlist(&f), KEYESC);
     } else {
       ASSERT_EQ(drawlist(&f), 0);
@@ -99,21 +99,21 @@ TEST(Listfield, Stepping) {
     int result;
     double value;
   } cases[] = {
-      {"plus steps up", 1, "++", KEY_ENTER, KEYENTER, 1.5},
-      {"minus steps down", 1, "-", KEY_TAB, KEYTAB, 0.8},
-      {"plus stops at the last entry", 80, "+++", KEY_ENTER, KEYENTER, 100},
-      {"minus stops at the first entry", 0.06, "---", KEY_ENTER, KEYENTER, 0.05},
-      {"33 steps reach the last entry", 0.05, up33, KEY_ENTER, KEYENTER, 100},
-      {"Esc stores the entry shown", 2, "+-+", KEY_ESC, KEYESC, 2.5},
-      {"other keys are ignored", 2, "7.a \b", kExtendedKey | SCAN_HOME, KEYENTER, 2},
-      {"a value not in the table becomes entry 0", 1.3, "", KEY_ESC, KEYESC, 0.05},
-      {"F1", 2, "+", kExtendedKey | SCAN_F1, KEYF1, 2.5},
-      {"F10", 2, "", kExtendedKey | SCAN_F10, KEYF10, 2},
-      {"Right", 2, "", kExtendedKey | SCAN_RIGHT, KEYRIGHT, 2},
-      {"Left", 2, "", kExtendedKey | SCAN_LEFT, KEYLEFT, 2},
-      {"Up", 2, "", kExtendedKey | SCAN_UP, KEYUP, 2},
-      {"Down", 2, "", kExtendedKey | SCAN_DOWN, KEYDOWN, 2},
-      {"Shift+Tab", 2, "", kExtendedKey | SCAN_SHIFT_TAB, KEYBACKTAB, 2},
+      {"plus steps up", 1, "++", kKeyEnter, KEYENTER, 1.5},
+      {"minus steps down", 1, "-", kKeyTab, KEYTAB, 0.8},
+      {"plus stops at the last entry", 80, "+++", kKeyEnter, KEYENTER, 100},
+      {"minus stops at the first entry", 0.06, "---", kKeyEnter, KEYENTER, 0.05},
+      {"33 steps reach the last entry", 0.05, up33, kKeyEnter, KEYENTER, 100},
+      {"Esc stores the entry shown", 2, "+-+", kKeyEsc, KEYESC, 2.5},
+      {"other keys are ignored", 2, "7.a \b", kExtendedKey | kScanHome, KEYENTER, 2},
+      {"a value not in the table becomes entry 0", 1.3, "", kKeyEsc, KEYESC, 0.05},
+      {"F1", 2, "+", kExtendedKey | kScanF1, KEYF1, 2.5},
+      {"F10", 2, "", kExtendedKey | kScanF10, KEYF10, 2},
+      {"Right", 2, "", kExtendedKey | kScanRight, KEYRIGHT, 2},
+      {"Left", 2, "", kExtendedKey | kScanLeft, KEYLEFT, 2},
+      {"Up", 2, "", kExtendedKey | kScanUp, KEYUP, 2},
+      {"Down", 2, "", kExtendedKey | kScanDown, KEYDOWN, 2},
+      {"Shift+Tab", 2, "", kExtendedKey | kScanShiftTab, KEYBACKTAB, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,7 +121,7 @@ TEST(Listfield, Stepping) {
     textmode(C80);
     policko f = listfield(c.start);
     term.keys(c.keys).key(c.end);
-    if (c.end == (kExtendedKey | SCAN_HOME)) term.key(KEY_ENTER);
+    if (c.end == (kExtendedKey | kScanHome)) term.key(kKeyEnter);
     EXPECT_EQ(get(&f), c.result);
     EXPECT_EQ(f.value, c.value);
     EXPECT_EQ(term.keys_left(), 0u);
@@ -148,8 +148,8 @@ TEST(Listfield, IndexOf) {
     std::int16_t index;
   } cases[] = {
       {dup, 2, 5, 1},  {dup, 5, 5, 4},     {dup, 1, 5, 0}, {dup, 4, 5, 0},
-      {dup, 5, 4, 0},  {dup, 1, 0, 0},     {dup, 1, -3, 0}, {kRada, 0.1, kRadaCount, 3},
-      {kRada, 0.1 + 0.2, kRadaCount, 0},  // near 0.3 is not 0.3
+      {dup, 5, 4, 0},  {dup, 1, 0, 0},     {dup, 1, -3, 0}, {kSeriesA, 0.1, kSeriesACount, 3},
+      {kSeriesA, 0.1 + 0.2, kSeriesACount, 0},  // near 0.3 is not 0.3
   };
   for (const Case& c : cases) EXPECT_EQ(indexof(c.table, c.value, c.count), c.index) << c.value << " " << c.count;
 }

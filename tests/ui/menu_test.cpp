@@ -49,10 +49,10 @@ TEST(Menu, ArrowsWrapAround) {
     std::vector<int> arrows;
     int current;
   } cases[] = {
-      {"down twice wraps past the last", {SCAN_DOWN, SCAN_DOWN}, 1},
-      {"up twice wraps past the first", {SCAN_UP, SCAN_UP}, 3},
-      {"down then up", {SCAN_DOWN, SCAN_UP}, 2},
-      {"three downs come back", {SCAN_DOWN, SCAN_DOWN, SCAN_DOWN}, 2},
+      {"down twice wraps past the last", {kScanDown, kScanDown}, 1},
+      {"up twice wraps past the first", {kScanUp, kScanUp}, 3},
+      {"down then up", {kScanDown, kScanUp}, 2},
+      {"three downs come back", {kScanDown, kScanDown, kScanDown}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -60,7 +60,7 @@ TEST(Menu, ArrowsWrapAround) {
     textmode(C80);
     mainmenu mm;
     for (int scan : c.arrows) term.ext(scan);
-    term.key(KEY_ENTER);
+    term.key(kKeyEnter);
     EXPECT_EQ(choosemenu(&mm.m), KEYENTER);
     EXPECT_EQ(mm.m.current, c.current);
     const char* texts[] = {"jedna", "dva", "tri"};
@@ -73,7 +73,7 @@ TEST(Menu, EachMoveRedrawsTwoItemsAndShowsTheNewHelp) {
   HeadlessBackend term;
   textmode(C80);
   mainmenu mm;
-  term.ext(SCAN_DOWN).ext(SCAN_DOWN).key(KEY_ESC);
+  term.ext(kScanDown).ext(kScanDown).key(kKeyEsc);
   // Before each key, mark the spare last column of every item; a redraw clears it.
   std::vector<std::string> survivors, help;
   term.on_read = [&](const ConsoleState&) {
@@ -97,12 +97,12 @@ TEST(Menu, TheChoiceIsKeptAcrossCalls) {
   HeadlessBackend term;
   textmode(C80);
   mainmenu mm;
-  term.ext(SCAN_DOWN).key(KEY_ESC);
+  term.ext(kScanDown).key(kKeyEsc);
   EXPECT_EQ(choosemenu(&mm.m), KEYESC);
   EXPECT_EQ(mm.m.current, 3);
   std::vector<bool> third;
   term.on_read = [&](const ConsoleState&) { third.push_back(row_text(mainmenu::row(3), 29, 29) == ">"); };
-  term.ext(SCAN_F1);
+  term.ext(kScanF1);
   EXPECT_EQ(choosemenu(&mm.m), KEYF1);
   EXPECT_EQ(third, std::vector<bool>{true});
   EXPECT_EQ(mm.m.current, 3);
@@ -112,8 +112,8 @@ TEST(Menu, OtherKeysDoNothing) {
   HeadlessBackend term;
   textmode(C80);
   mainmenu mm;
-  term.keys("a5 +\t\b").ext(SCAN_LEFT).ext(SCAN_RIGHT).ext(SCAN_F10).ext(SCAN_SHIFT_TAB).ext(SCAN_HOME);
-  term.ext(SCAN_PGDN).ext(SCAN_DEL).ext(59 + 1).key(KEY_ENTER);
+  term.keys("a5 +\t\b").ext(kScanLeft).ext(kScanRight).ext(kScanF10).ext(kScanShiftTab).ext(kScanHome);
+  term.ext(kScanPgDn).ext(kScanDel).ext(59 + 1).key(kKeyEnter);
   EXPECT_EQ(choosemenu(&mm.m), KEYENTER);
   EXPECT_EQ(mm.m.current, 2);
   EXPECT_EQ(term.keys_left(), 0u);
@@ -232,7 +232,7 @@ TEST(Menu, DrawingGivesBackTheConsoleState) {
   test::textstate before = test::textstate::now();
   ASSERT_EQ(drawmenu(&mm.m), 0);
   EXPECT_EQ(test::textstate::now(), before);
-  term.key(KEY_ENTER);
+  term.key(kKeyEnter);
   ASSERT_EQ(choosemenu(&mm.m), KEYENTER);
   EXPECT_EQ(test::textstate::now(), before);
 }
@@ -246,7 +246,7 @@ TEST(Menu, TheStatusLineOnlyWithShowhelpOne) {
     mm.m.showhelp = static_cast<std::uint8_t>(showhelp);
     test::fillscreen();
     std::string before = row_text(24, 3, 78);
-    term.ext(SCAN_DOWN).key(KEY_ESC);
+    term.ext(kScanDown).key(kKeyEsc);
     choosemenu(&mm.m);
     EXPECT_EQ(row_text(24, 3, 78) == before, showhelp != 1);
   }

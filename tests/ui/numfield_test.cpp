@@ -67,15 +67,15 @@ TEST(Numfield, KeyScripts) {
       {"typing appends to the old value", modulefield(2.5), chars("5\t"), KEYTAB, 2.55, "2.55", 0},
       {"no minus sign can be typed", modulefield(-12.5), chars("\b-\r"), KEYENTER, -12, "-12", 0},
       {"a negative value shortened to its sign", modulefield(-5), chars("\b\r"), KEYENTER, 0, "0", 0},
-      {"other keys are ignored", modulefield(1), chars("a+ ,") + std::vector<int>{X(SCAN_HOME), X(SCAN_DEL), X(46)} +
+      {"other keys are ignored", modulefield(1), chars("a+ ,") + std::vector<int>{X(kScanHome), X(kScanDel), X(46)} +
                                                      chars("\r"),
        KEYENTER, 1, "1", 0},
       {"nonzero holds the moving keys at 0", modulefield(0, kIn | kNonzero),
-       chars("\t\r") + std::vector<int>{X(SCAN_SHIFT_TAB), X(SCAN_UP), X(SCAN_DOWN), X(SCAN_LEFT), X(SCAN_RIGHT)} +
+       chars("\t\r") + std::vector<int>{X(kScanShiftTab), X(kScanUp), X(kScanDown), X(kScanLeft), X(kScanRight)} +
            chars("\x1b"),
        KEYESC, 0, "0", 0},
-      {"nonzero with F1 at 0", modulefield(0, kIn | kNonzero), {X(SCAN_F1)}, KEYF1, 0, "0", 0},
-      {"nonzero with F10 at 0", modulefield(0, kIn | kNonzero), {X(SCAN_F10)}, KEYF10, 0, "0", 0},
+      {"nonzero with F1 at 0", modulefield(0, kIn | kNonzero), {X(kScanF1)}, KEYF1, 0, "0", 0},
+      {"nonzero with F10 at 0", modulefield(0, kIn | kNonzero), {X(kScanF10)}, KEYF10, 0, "0", 0},
       {"nonzero lets a value through", modulefield(0, kIn | kNonzero), chars("5\t"), KEYTAB, 5, "5", 0},
       {"nonzero counts the typed text", modulefield(3, kIn | kNonzero), chars("\b\t0\t4\t"), KEYTAB, 4, "4", 0},
       {"port: 4 refused, Enter held at 0, then 2", portfield(), chars("\b4\r2\r"), KEYENTER, 2, "2", 1},
@@ -102,10 +102,10 @@ TEST(Numfield, KeyScripts) {
 TEST(Numfield, EveryEndingStoresTheValue) {
   struct Case {
     int key, result;
-  } cases[] = {{X(SCAN_UP), KEYUP},     {X(SCAN_DOWN), KEYDOWN},   {KEY_ENTER, KEYENTER},
-               {KEY_TAB, KEYTAB},       {X(SCAN_SHIFT_TAB), KEYBACKTAB}, {X(SCAN_LEFT), KEYLEFT},
-               {X(SCAN_RIGHT), KEYRIGHT}, {KEY_ESC, KEYESC},       {X(SCAN_F10), KEYF10},
-               {X(SCAN_F1), KEYF1}};
+  } cases[] = {{X(kScanUp), KEYUP},     {X(kScanDown), KEYDOWN},   {kKeyEnter, KEYENTER},
+               {kKeyTab, KEYTAB},       {X(kScanShiftTab), KEYBACKTAB}, {X(kScanLeft), KEYLEFT},
+               {X(kScanRight), KEYRIGHT}, {kKeyEsc, KEYESC},       {X(kScanF10), KEYF10},
+               {X(kScanF1), KEYF1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
     HeadlessBackend term;

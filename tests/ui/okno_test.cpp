@@ -159,18 +159,18 @@ TEST(Okno, NoMemoryForTheBlocks) {
   test::textstate state = test::textstate::now();
   okno w = dialog();
 
-  setoknoalloc(noalloc);
+  set_window_alloc(noalloc);
   EXPECT_EQ(openokno(&w), -1);
   EXPECT_STREQ(chyba, "Není dost paměti pro buffer"_cp);
   EXPECT_TRUE(test::unchanged(screen));
   EXPECT_EQ(test::textstate::now(), state);
 
-  setoknoalloc(nullptr);
+  set_window_alloc(nullptr);
   ASSERT_EQ(openokno(&w), 0);
-  setoknoalloc(noalloc);
+  set_window_alloc(noalloc);
   EXPECT_EQ(saveokno(&w), -1);
   EXPECT_STREQ(chyba, "Není dost paměti pro buffer"_cp);
-  setoknoalloc(nullptr);
+  set_window_alloc(nullptr);
   EXPECT_EQ(closeokno(&w), 0);
   EXPECT_TRUE(test::unchanged(screen));
 }

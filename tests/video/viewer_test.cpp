@@ -63,16 +63,16 @@ TEST_F(Viewer, Scrolling) {
   const Case cases[] = {
       {"one page",
        1,
-       {SCAN_DOWN, SCAN_PGDN, SCAN_END, SCAN_UP, SCAN_PGUP, SCAN_HOME},
+       {kScanDown, kScanPgDn, kScanEnd, kScanUp, kScanPgUp, kScanHome},
        {1, 1, 1, 1, 1, 1, 1}},
-      {"three pages by page", 3, {SCAN_PGDN, SCAN_PGDN, SCAN_PGDN, SCAN_PGUP, SCAN_PGUP}, {1, 24, 47, 47, 24, 1}},
-      {"three pages to the end", 3, {SCAN_END, SCAN_PGUP, SCAN_HOME, SCAN_DOWN, SCAN_DOWN}, {1, 47, 24, 1, 2, 3}},
-      {"page up near the top", 3, {SCAN_PGDN, SCAN_UP, SCAN_UP, SCAN_PGUP, SCAN_UP}, {1, 24, 23, 22, 1, 1}},
-      {"page down near the end", 3, {SCAN_END, SCAN_UP, SCAN_PGDN, SCAN_DOWN}, {1, 47, 46, 47, 47}},
+      {"three pages by page", 3, {kScanPgDn, kScanPgDn, kScanPgDn, kScanPgUp, kScanPgUp}, {1, 24, 47, 47, 24, 1}},
+      {"three pages to the end", 3, {kScanEnd, kScanPgUp, kScanHome, kScanDown, kScanDown}, {1, 47, 24, 1, 2, 3}},
+      {"page up near the top", 3, {kScanPgDn, kScanUp, kScanUp, kScanPgUp, kScanUp}, {1, 24, 23, 22, 1, 1}},
+      {"page down near the end", 3, {kScanEnd, kScanUp, kScanPgDn, kScanDown}, {1, 47, 46, 47, 47}},
       // Within 46 rows of the end a page down goes to the last screen.
-      {"page down at the margin", 3, {SCAN_PGDN, SCAN_UP, SCAN_PGDN}, {1, 24, 23, 47}},
-      {"two pages", 2, {SCAN_PGDN, SCAN_PGDN, SCAN_UP}, {1, 24, 24, 23}},
-      {"other keys redraw", 3, {SCAN_DOWN, SCAN_INS, SCAN_F10, SCAN_LEFT}, {1, 2, 2, 2, 2}},
+      {"page down at the margin", 3, {kScanPgDn, kScanUp, kScanPgDn}, {1, 24, 23, 47}},
+      {"two pages", 2, {kScanPgDn, kScanPgDn, kScanUp}, {1, 24, 24, 23}},
+      {"other keys redraw", 3, {kScanDown, kScanIns, kScanF10, kScanLeft}, {1, 2, 2, 2, 2}},
   };
   for (const Case& c : cases) {
     Scratch::write("help.nfo", textfile(c.pages));
@@ -89,8 +89,8 @@ TEST_F(Viewer, Scrolling) {
 
 TEST_F(Viewer, PageUpFromRowTen) {
   Scratch::write("info.nfo", textfile(3));
-  for (int i = 0; i < 9; ++i) term.ext(SCAN_DOWN);
-  term.ext(SCAN_PGUP).keys("\x1b");
+  for (int i = 0; i < 9; ++i) term.ext(kScanDown);
+  term.ext(kScanPgUp).keys("\x1b");
   ASSERT_EQ(viewsoubor("info.nfo", nullptr), 0);
   EXPECT_EQ(tops[9], 10);
   EXPECT_EQ(tops[10], 1);
@@ -98,8 +98,8 @@ TEST_F(Viewer, PageUpFromRowTen) {
 
 TEST_F(Viewer, ElevenPagesToTheEnd) {
   Scratch::write("info.nfo", textfile(11));
-  for (int i = 0; i < 11; ++i) term.ext(SCAN_PGDN);
-  term.ext(SCAN_DOWN).keys("\x1b");
+  for (int i = 0; i < 11; ++i) term.ext(kScanPgDn);
+  term.ext(kScanDown).keys("\x1b");
   ASSERT_EQ(viewsoubor("info.nfo", nullptr), 0);
   EXPECT_EQ(tops.back(), 11 * 23 - 22);
   EXPECT_EQ(row_text(24, 2, 4), "253");  // the document's last row at the bottom
@@ -131,19 +131,19 @@ void nested_help() {
 TEST_F(Viewer, HelpKey) {
   Scratch::write("info.nfo", textfile(3));
   Scratch::write("help.nfo", textfile(1));
-  term.ext(SCAN_F1).keys("\x1b");
+  term.ext(kScanF1).keys("\x1b");
   EXPECT_EQ(viewsoubor("help.nfo", nullptr), 0);  // no routine: F1 only redraws
   EXPECT_EQ(g_helps, 0);
 
   tops.clear();
-  term.ext(SCAN_PGDN).ext(SCAN_F1).ext(SCAN_PGDN).keys("\x1b").keys("\x1b");
+  term.ext(kScanPgDn).ext(kScanF1).ext(kScanPgDn).keys("\x1b").keys("\x1b");
   EXPECT_EQ(viewsoubor("info.nfo", nested_help), 0);
   EXPECT_EQ(g_helps, 1);
   // info at 1, 24; help at 1, 1 (its PgDn does nothing); info back at 24.
   EXPECT_EQ(tops, (std::vector<long>{1, 24, 1, 1, 24}));
 
   tops.clear();
-  term.ext(SCAN_F1).keys("\x1b");
+  term.ext(kScanF1).keys("\x1b");
   EXPECT_EQ(viewsoubor("info.nfo", count_help), 0);
   EXPECT_EQ(g_helps, 2);
 }
@@ -193,7 +193,7 @@ TEST_F(Viewer, RowsOutsideTheDocument) {
 
 TEST_F(Viewer, FileGoneWhileShown) {
   Scratch::write("info.nfo", textfile(3));
-  term.ext(SCAN_DOWN).ext(SCAN_DOWN).keys("\x1b");
+  term.ext(kScanDown).ext(kScanDown).keys("\x1b");
   term.on_read = [this](const ConsoleState&) {
     tops.push_back(shown_top());
     if (tops.size() == 2) std::filesystem::remove("info.nfo");
@@ -205,7 +205,7 @@ TEST_F(Viewer, FileGoneWhileShown) {
   // One that shrinks under the shown rows ends it the same way.
   Scratch::write("info.nfo", textfile(3));
   HeadlessBackend again;
-  again.ext(SCAN_END).ext(SCAN_UP).keys("\x1b");
+  again.ext(kScanEnd).ext(kScanUp).keys("\x1b");
   int reads = 0;
   again.on_read = [&](const ConsoleState&) {
     if (++reads == 2) Scratch::write("info.nfo", textfile(2));
@@ -217,7 +217,7 @@ TEST_F(Viewer, FileGoneWhileShown) {
 TEST_F(Viewer, RetraceBeforeEachDraw) {
   vgaefekty = 1;
   Scratch::write("info.nfo", textfile(1));
-  term.ext(SCAN_DOWN).keys("\x1b");
+  term.ext(kScanDown).keys("\x1b");
   ASSERT_EQ(viewsoubor("info.nfo", nullptr), 0);
   EXPECT_EQ(term.frames, 2);
 }
@@ -240,7 +240,7 @@ TEST_F(Viewer, HugeFileScrollsToItsEnd) {
   ASSERT_EQ(countobrazovky("big.nfo", &pages), 0);
   EXPECT_EQ(pages, kPages);
   term.on_read = nullptr;
-  term.ext(SCAN_END).keys("\x1b");
+  term.ext(kScanEnd).keys("\x1b");
   ASSERT_EQ(viewsoubor("big.nfo", nullptr), 0);
   EXPECT_EQ(row_text(24, 2, 7), std::to_string(rows));
 }

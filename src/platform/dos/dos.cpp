@@ -12,7 +12,7 @@
 
 #include "platform/console/backend.hpp"
 #include "platform/dos/flags.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 
 namespace ratolin {
 

@@ -23,7 +23,7 @@ void FileStream::release() {
   buf_.clear();
 }
 
-int FileStream::open_as(const char* name, int flags, const KritDevice& device) {
+int FileStream::open_as(const char* name, int flags, const CriticalDevice& device) {
   if (fd_ >= 0) {
     errno = EBUSY;
     return -1;
@@ -53,7 +53,7 @@ int FileStream::create(const char* name) {
   return 0;
 }
 
-int FileStream::append(const char* name, const KritDevice& device) {
+int FileStream::append(const char* name, const CriticalDevice& device) {
   struct stat st {};
   if (::stat(native_path(name != nullptr ? name : "").c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     errno = EINVAL;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "platform/dos/stream.hpp"
 
 namespace ratolin {
@@ -31,7 +31,7 @@ class FileStream : public OutStream {
   // A plain file, made when missing, written at its end; device names whose
   // faults these are for the critical-error handler. 0, or -1 with errno
   // (EINVAL for a directory, FIFO or device).
-  int append(const char* name, const KritDevice& device);
+  int append(const char* name, const CriticalDevice& device);
   // A descriptor opened elsewhere (standard output), written the same way;
   // close() closes it too.
   int attach(int fd);
@@ -54,12 +54,12 @@ class FileStream : public OutStream {
   virtual long sys_write(int fd, const char* data, std::size_t size);
 
  private:
-  int open_as(const char* name, int flags, const KritDevice& device);
+  int open_as(const char* name, int flags, const CriticalDevice& device);
   int drain();
   void release();  // closes the descriptor, errors ignored
 
   int fd_ = -1;
-  KritDevice device_ = kDiskC;
+  CriticalDevice device_ = kDiskC;
   bool created_ = false;
   bool text_ = true;
   std::string path_;

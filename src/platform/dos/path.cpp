@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/dos/dos.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 
 namespace ratolin {
 

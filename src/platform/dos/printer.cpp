@@ -17,7 +17,7 @@
 
 #include "platform/dos/cups.hpp"
 #include "platform/dos/filestream.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 
 namespace ratolin {
 
@@ -125,7 +125,7 @@ class DeviceStream : public PrinterStream {
 
  private:
   int fd_;
-  KritDevice device_;
+  CriticalDevice device_;
 };
 
 // A plain file standing for the printer.

@@ -99,7 +99,7 @@ int structured(const std::string& seq) {
     // rxvt marks Shift, Ctrl and Ctrl+Shift by the final byte.
     mod = final == '$' ? 2 : final == '^' ? 5 : final == '@' ? 6 : n == 2 ? params[1] : 1;
   } else if (!ss3 && final == 'Z') {
-    return kExtendedKey | SCAN_SHIFT_TAB;
+    return kExtendedKey | kScanShiftTab;
   } else {
     id = letter_key(final);
     if (n == 2 && params[0] <= 1) {
@@ -127,7 +127,7 @@ std::vector<KeySequence> builtin_sequences() {
     v.push_back({seq("\x1bO", static_cast<char>('a' + i)), ext(kRxvtArrows[i], 2)});
   }
   // The numeric keypad in application mode.
-  v.push_back({"\x1bOM", KEY_ENTER});
+  v.push_back({"\x1bOM", kKeyEnter});
   for (int d = 0; d < 10; ++d) v.push_back({seq("\x1bO", static_cast<char>('p' + d)), '0' + d});
   for (char c = 'j'; c <= 'o'; ++c) v.push_back({seq("\x1bO", c), "*+,-./"[c - 'j']});
   return v;
@@ -167,8 +167,8 @@ int KeyDecoder::next(ByteSource& in) {
 int KeyDecoder::decode(ByteSource& in, int b) {
   switch (b) {
     case 0x1b: return escape(in);
-    case '\r': case '\n': return KEY_ENTER;
-    case 0x7f: case 0x08: return KEY_BACKSPACE;
+    case '\r': case '\n': return kKeyEnter;
+    case 0x7f: case 0x08: return kKeyBackspace;
     case 0x00: return kExtendedKey | 3;  // Ctrl+@, as the BIOS gives it
     default: break;
   }
@@ -180,12 +180,12 @@ int KeyDecoder::decode(ByteSource& in, int b) {
 
 int KeyDecoder::escape(ByteSource& in) {
   int c = get(in, kEscTimeoutMs);
-  if (c < 0) return KEY_ESC;
+  if (c < 0) return kKeyEsc;
   if (c == '[') return csi(in);
   if (c == 'O') return ss3(in);
   // Alt+1 .. Alt+0 stand for F1 .. F10, for terminals that keep those keys.
-  if (c >= '1' && c <= '9') return kExtendedKey | (SCAN_F1 + c - '1');
-  if (c == '0') return kExtendedKey | SCAN_F10;
+  if (c >= '1' && c <= '9') return kExtendedKey | (kScanF1 + c - '1');
+  if (c == '0') return kExtendedKey | kScanF10;
   if (c == 0x1b) {
     // ESC ESC [ ... is Alt with a key (rxvt); ESC ESC alone, two Escs.
     int d = get(in, kEscTimeoutMs);
@@ -195,7 +195,7 @@ int KeyDecoder::escape(ByteSource& in) {
     }
     if (d >= 0) unget(d);
     unget(0x1b);
-    return KEY_ESC;
+    return kKeyEsc;
   }
   // Alt with any other key has no DOS meaning; a character is read whole.
   if (c >= 0xC0 && utf8_) utf8(in, c);

@@ -16,12 +16,12 @@ struct NamedKey {
 };
 
 constexpr NamedKey kKeyCaps[] = {
-    {"kcuu1", kExtendedKey | SCAN_UP},     {"kcud1", kExtendedKey | SCAN_DOWN},
-    {"kcub1", kExtendedKey | SCAN_LEFT},   {"kcuf1", kExtendedKey | SCAN_RIGHT},
-    {"khome", kExtendedKey | SCAN_HOME},   {"kend", kExtendedKey | SCAN_END},
-    {"kpp", kExtendedKey | SCAN_PGUP},     {"knp", kExtendedKey | SCAN_PGDN},
-    {"kich1", kExtendedKey | SCAN_INS},    {"kdch1", kExtendedKey | SCAN_DEL},
-    {"kcbt", kExtendedKey | SCAN_SHIFT_TAB}, {"kf1", kExtendedKey | scan_f(1)},
+    {"kcuu1", kExtendedKey | kScanUp},     {"kcud1", kExtendedKey | kScanDown},
+    {"kcub1", kExtendedKey | kScanLeft},   {"kcuf1", kExtendedKey | kScanRight},
+    {"khome", kExtendedKey | kScanHome},   {"kend", kExtendedKey | kScanEnd},
+    {"kpp", kExtendedKey | kScanPgUp},     {"knp", kExtendedKey | kScanPgDn},
+    {"kich1", kExtendedKey | kScanIns},    {"kdch1", kExtendedKey | kScanDel},
+    {"kcbt", kExtendedKey | kScanShiftTab}, {"kf1", kExtendedKey | scan_f(1)},
     {"kf2", kExtendedKey | scan_f(2)},     {"kf3", kExtendedKey | scan_f(3)},
     {"kf4", kExtendedKey | scan_f(4)},     {"kf5", kExtendedKey | scan_f(5)},
     {"kf6", kExtendedKey | scan_f(6)},     {"kf7", kExtendedKey | scan_f(7)},

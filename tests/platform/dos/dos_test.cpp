@@ -13,7 +13,7 @@
 
 #include "platform/dos/dos.hpp"
 #include "platform/console/headless.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "support/tempdir.hpp"
 
 namespace ratolin {
@@ -147,7 +147,7 @@ TEST(Disk, FreeSpaceOfTheTargetsDirectory) {
   const std::uint64_t expected = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
 
   int calls = 0;
-  harderr([&](int, int, const char*) { return ++calls, KRIT_FAIL; });
+  harderr([&](int, int, const char*) { return ++calls, kCriticalFail; });
   std::uint64_t bytes = 0;
   // The same file system whether the separator is typed as "/" or "\".
   for (std::string target : {dir / "new.txt", dir.path().string() + "\\new.txt"}) {

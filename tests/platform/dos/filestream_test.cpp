@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos/filestream.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "support/tempdir.hpp"
 
 namespace ratolin {
@@ -117,7 +117,7 @@ TEST(ReportFile, RefusesAnyExistingEntry) {
 
 TEST(ReportFile, FailedOpenIsAnOrdinaryError) {
   int calls = 0;
-  harderr([&](int, int, const char*) { return ++calls, KRIT_RETRY; });
+  harderr([&](int, int, const char*) { return ++calls, kCriticalRetry; });
   FileStream out;
   errno = 0;
   EXPECT_EQ(out.create("/surely/no/such/dir/report.txt"), -1);
@@ -205,7 +205,7 @@ TEST_P(ReportFault, WritesAreCheckedAndRetried) {
   TempDir dir;
   std::vector<int> codes;
   harderr([&](int errval, int ax, const char* device) {
-    EXPECT_EQ(ax, KRIT_WRITE | 2);
+    EXPECT_EQ(ax, kCriticalWrite | 2);
     EXPECT_STREQ(device, "C:");
     codes.push_back(errval);
     return c.answers.at(codes.size() - 1);
@@ -237,17 +237,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReportFault,
     ::testing::Values(FaultCase{"ShortWrites", {{0, 3}, {0, 1}, {0, 4}}, {}, {}, 0, 0},
                       FaultCase{"Interrupted", {{EINTR, 0}, {0, 2}, {EINTR, 0}}, {}, {}, 0, 0},
-                      FaultCase{"WriteFaultRetried", {{EIO, 0}, {0, 5}, {EIO, 0}}, {KRIT_RETRY, KRIT_RETRY}, {10, 10}, 0, 0},
-                      FaultCase{"WriteFaultIgnored", {{0, 5}, {EIO, 0}}, {KRIT_IGNORE}, {10}, -1, EIO},
-                      FaultCase{"WriteProtected", {{EROFS, 0}}, {KRIT_IGNORE}, {0}, -1, EROFS},
+                      FaultCase{"WriteFaultRetried", {{EIO, 0}, {0, 5}, {EIO, 0}}, {kCriticalRetry, kCriticalRetry}, {10, 10}, 0, 0},
+                      FaultCase{"WriteFaultIgnored", {{0, 5}, {EIO, 0}}, {kCriticalIgnore}, {10}, -1, EIO},
+                      FaultCase{"WriteProtected", {{EROFS, 0}}, {kCriticalIgnore}, {0}, -1, EROFS},
                       FaultCase{"DiskFull", {{0, 2}, {ENOSPC, 0}}, {}, {}, -1, ENOSPC},
-                      FaultCase{"NothingTaken", {{0, 0}}, {KRIT_FAIL}, {10}, -1, EIO}),
+                      FaultCase{"NothingTaken", {{0, 0}}, {kCriticalFail}, {10}, -1, EIO}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- Appending to a plain file ------------------------------------------------------
 TEST(AppendFile, AddsCrLfTextAtTheEnd) {
   TempDir dir;
-  const KritDevice lpt1{false, "LPT1"};
+  const CriticalDevice lpt1{false, "LPT1"};
   write_bytes(dir / "printer.txt", "old\r\n");
   for (const char* name : {"printer.txt", "new.txt"}) {
     FileStream out;
@@ -266,7 +266,7 @@ TEST(AppendFile, RefusesWhatIsNoPlainFile) {
   for (std::string name : {dir / "fifo", dir / "directory", std::string("/dev/null")}) {
     FileStream out;
     errno = 0;
-    EXPECT_EQ(out.append(name.c_str(), KritDevice{false, "LPT1"}), -1) << name;
+    EXPECT_EQ(out.append(name.c_str(), CriticalDevice{false, "LPT1"}), -1) << name;
     EXPECT_EQ(errno, EINVAL) << name;
   }
 }
@@ -275,14 +275,14 @@ TEST(AppendFile, PrinterFaultsAreThePrinters) {
   TempDir dir;
   std::vector<int> codes;
   harderr([&](int errval, int ax, const char* device) {
-    EXPECT_EQ(ax & KRIT_NOTDISK, KRIT_NOTDISK);
+    EXPECT_EQ(ax & kCriticalNotDisk, kCriticalNotDisk);
     EXPECT_STREQ(device, "LPT3");
     codes.push_back(errval);
-    return KRIT_RETRY;
+    return kCriticalRetry;
   });
   ScriptedFile out;
   out.script = {{ENOSPC, 0}};
-  ASSERT_EQ(out.append((dir / "p.txt").c_str(), KritDevice{false, "LPT3"}), 0);
+  ASSERT_EQ(out.append((dir / "p.txt").c_str(), CriticalDevice{false, "LPT3"}), 0);
   out.printf("x\n");
   EXPECT_EQ(out.close(), 0);
   harderr(nullptr);

@@ -1,6 +1,6 @@
 #include "platform/dos/printer.hpp"
 
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "support/tempdir.hpp"
 
 #include <dlfcn.h>
@@ -205,7 +205,7 @@ TEST(LptDevice, FaultGoesToTheCriticalErrorHandler) {
   seen.clear();
   harderr([](int errval, int ax, const char* device) {
     seen.push_back({errval, ax, device});
-    return seen.size() < 2 ? KRIT_RETRY : KRIT_FAIL;
+    return seen.size() < 2 ? kCriticalRetry : kCriticalFail;
   });
   auto out = openlpt("lpt2");
   ASSERT_NE(out, nullptr);
@@ -215,7 +215,7 @@ TEST(LptDevice, FaultGoesToTheCriticalErrorHandler) {
   harderr(nullptr);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].errval, 9);
-  EXPECT_NE(seen[0].ax & KRIT_NOTDISK, 0);
+  EXPECT_NE(seen[0].ax & kCriticalNotDisk, 0);
   EXPECT_EQ(seen[0].device, "LPT2");
 }
 

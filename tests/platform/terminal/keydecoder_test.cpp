@@ -82,9 +82,9 @@ void run(const std::vector<Case>& cases) {
 TEST(KeyDecoder, Characters) {
   run({
       {"letters and digits", {{0, "aZ7 ~"}}, {'a', 'Z', '7', ' ', '~'}},
-      {"Enter as CR or LF", {{0, "\r\n"}}, {KEY_ENTER, KEY_ENTER}},
-      {"Backspace as DEL or BS", {{0, "\x7f\b"}}, {KEY_BACKSPACE, KEY_BACKSPACE}},
-      {"Tab and Ctrl+A", {{0, "\t\x01"}}, {KEY_TAB, 1}},
+      {"Enter as CR or LF", {{0, "\r\n"}}, {kKeyEnter, kKeyEnter}},
+      {"Backspace as DEL or BS", {{0, "\x7f\b"}}, {kKeyBackspace, kKeyBackspace}},
+      {"Tab and Ctrl+A", {{0, "\t\x01"}}, {kKeyTab, 1}},
       {"Ctrl+@ as the BIOS gives it", {{0, std::string(1, '\0')}}, {X(3)}},
       {"Czech letters", {{0, "čŘů"}}, {0x9F, 0xFC, 0x85}},
       {"box drawing and no-break space", {{0, "╔\u00a0"}}, {0xC9, 0xFF}},
@@ -94,16 +94,16 @@ TEST(KeyDecoder, Characters) {
 
 TEST(KeyDecoder, XtermAndTmux) {
   run({
-      {"arrows", {{0, "\x1b[A\x1b[B\x1b[D\x1b[C"}}, {X(SCAN_UP), X(SCAN_DOWN), X(SCAN_LEFT), X(SCAN_RIGHT)}},
+      {"arrows", {{0, "\x1b[A\x1b[B\x1b[D\x1b[C"}}, {X(kScanUp), X(kScanDown), X(kScanLeft), X(kScanRight)}},
       {"arrows in application mode", {{0, "\x1bOA\x1bOB\x1bOD\x1bOC"}},
-       {X(SCAN_UP), X(SCAN_DOWN), X(SCAN_LEFT), X(SCAN_RIGHT)}},
-      {"Home and End", {{0, "\x1b[H\x1b[F\x1bOH\x1bOF"}}, {X(SCAN_HOME), X(SCAN_END), X(SCAN_HOME), X(SCAN_END)}},
-      {"editing keys", {{0, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}}, {X(SCAN_INS), X(SCAN_DEL), X(SCAN_PGUP), X(SCAN_PGDN)}},
+       {X(kScanUp), X(kScanDown), X(kScanLeft), X(kScanRight)}},
+      {"Home and End", {{0, "\x1b[H\x1b[F\x1bOH\x1bOF"}}, {X(kScanHome), X(kScanEnd), X(kScanHome), X(kScanEnd)}},
+      {"editing keys", {{0, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}}, {X(kScanIns), X(kScanDel), X(kScanPgUp), X(kScanPgDn)}},
       {"F1..F4", {{0, "\x1bOP\x1bOQ\x1bOR\x1bOS"}}, {X(59), X(60), X(61), X(62)}},
       {"F5..F12",
        {{0, "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~"}},
-       {X(63), X(64), X(65), X(66), X(67), X(68), X(SCAN_F11), X(SCAN_F12)}},
-      {"Shift+Tab", {{0, "\x1b[Z"}}, {X(SCAN_SHIFT_TAB)}},
+       {X(63), X(64), X(65), X(66), X(67), X(68), X(kScanF11), X(kScanF12)}},
+      {"Shift+Tab", {{0, "\x1b[Z"}}, {X(kScanShiftTab)}},
       {"modifiers as on DOS: Shift+Up, Ctrl+Left, Alt+Up, Shift+F1, Ctrl+F5, Alt+F12",
        {{0, "\x1b[1;2A\x1b[1;5D\x1b[1;3A\x1b[1;2P\x1b[15;5~\x1b[24;3~"}},
        {X(72), X(115), X(152), X(84), X(98), X(140)}},
@@ -112,36 +112,36 @@ TEST(KeyDecoder, XtermAndTmux) {
 
 TEST(KeyDecoder, Vt220RxvtLinuxConsolePutty) {
   run({
-      {"VT220 Find and Select as Home and End", {{0, "\x1b[1~\x1b[4~"}}, {X(SCAN_HOME), X(SCAN_END)}},
+      {"VT220 Find and Select as Home and End", {{0, "\x1b[1~\x1b[4~"}}, {X(kScanHome), X(kScanEnd)}},
       {"VT220 F1..F4", {{0, "\x1b[11~\x1b[12~\x1b[13~\x1b[14~"}}, {X(59), X(60), X(61), X(62)}},
-      {"rxvt Home and End", {{0, "\x1b[7~\x1b[8~"}}, {X(SCAN_HOME), X(SCAN_END)}},
+      {"rxvt Home and End", {{0, "\x1b[7~\x1b[8~"}}, {X(kScanHome), X(kScanEnd)}},
       {"rxvt Shift+Ins, Ctrl+Del, Ctrl+F1", {{0, "\x1b[2$\x1b[3^\x1b[11^"}}, {X(82), X(147), X(94)}},
       {"rxvt Shift+Up, Ctrl+Left", {{0, "\x1b[a\x1bOd"}}, {X(72), X(115)}},
       {"rxvt Alt+Up", {{0, "\x1b\x1b[A"}}, {X(152)}},
       {"Linux console F1..F5", {{0, "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"}}, {X(59), X(60), X(61), X(62), X(63)}},
-      {"PuTTY VT100+ F5, F10, F12", {{0, "\x1bOT\x1bOY\x1bO["}}, {X(63), X(68), X(SCAN_F12)}},
-      {"PuTTY SCO F1, F12", {{0, "\x1b[M\x1b[X"}}, {X(59), X(SCAN_F12)}},
-      {"keypad in application mode", {{0, "\x1bOp\x1bOy\x1bOM\x1bOk"}}, {'0', '9', KEY_ENTER, '+'}},
+      {"PuTTY VT100+ F5, F10, F12", {{0, "\x1bOT\x1bOY\x1bO["}}, {X(63), X(68), X(kScanF12)}},
+      {"PuTTY SCO F1, F12", {{0, "\x1b[M\x1b[X"}}, {X(59), X(kScanF12)}},
+      {"keypad in application mode", {{0, "\x1bOp\x1bOy\x1bOM\x1bOk"}}, {'0', '9', kKeyEnter, '+'}},
   });
 }
 
 TEST(KeyDecoder, EscapeTiming) {
   run({
-      {"a lone Esc", {{0, "\x1b"}}, {KEY_ESC}},
-      {"Esc, then keys after a pause", {{0, "\x1b"}, {kLong, "[A"}}, {KEY_ESC, '[', 'A'}},
-      {"a sequence split after Esc", {{0, "\x1b"}, {kShort, "[A"}}, {X(SCAN_UP)}},
+      {"a lone Esc", {{0, "\x1b"}}, {kKeyEsc}},
+      {"Esc, then keys after a pause", {{0, "\x1b"}, {kLong, "[A"}}, {kKeyEsc, '[', 'A'}},
+      {"a sequence split after Esc", {{0, "\x1b"}, {kShort, "[A"}}, {X(kScanUp)}},
       {"a sequence split in its parameters", {{0, "\x1b[1;"}, {kShort, "5D"}}, {X(115)}},
-      {"Esc followed by a sequence", {{0, "\x1b"}, {kLong, "\x1b[B"}}, {KEY_ESC, X(SCAN_DOWN)}},
-      {"two Escs together", {{0, "\x1b\x1b"}}, {KEY_ESC, KEY_ESC}},
-      {"two Escs apart", {{0, "\x1b"}, {kLong, "\x1b"}}, {KEY_ESC, KEY_ESC}},
-      {"Esc before a letter", {{0, "\x1b"}, {kLong, "q"}}, {KEY_ESC, 'q'}},
+      {"Esc followed by a sequence", {{0, "\x1b"}, {kLong, "\x1b[B"}}, {kKeyEsc, X(kScanDown)}},
+      {"two Escs together", {{0, "\x1b\x1b"}}, {kKeyEsc, kKeyEsc}},
+      {"two Escs apart", {{0, "\x1b"}, {kLong, "\x1b"}}, {kKeyEsc, kKeyEsc}},
+      {"Esc before a letter", {{0, "\x1b"}, {kLong, "q"}}, {kKeyEsc, 'q'}},
   });
 }
 
 TEST(KeyDecoder, AltDigitsAreFunctionKeys) {
   run({
       {"Alt+1 .. Alt+0", {{0, "\x1b" "1"}, {kLong, "\x1b" "5"}, {kLong, "\x1b" "0"}}, {X(59), X(63), X(68)}},
-      {"Esc, then a digit after a pause", {{0, "\x1b"}, {kLong, "1"}}, {KEY_ESC, '1'}},
+      {"Esc, then a digit after a pause", {{0, "\x1b"}, {kLong, "1"}}, {kKeyEsc, '1'}},
   });
 }
 
@@ -150,7 +150,7 @@ TEST(KeyDecoder, BytesThatFormNoKeyAreDropped) {
       {"unknown sequences", {{0, "\x1b[99~a\x1b[200~b\x1b[1;5X"}}, {'a', 'b'}},
       {"terminal reports", {{0, "\x1b[?1;2c\x1b[<0;10;5M\x1b[?2026;2$yx"}}, {'x'}},
       {"Alt with a letter or a Czech letter", {{0, "\x1bx\x1bčy"}}, {'y'}},
-      {"a sequence cut by the next one", {{0, "\x1b[1\x1b[A"}}, {X(SCAN_UP)}},
+      {"a sequence cut by the next one", {{0, "\x1b[1\x1b[A"}}, {X(kScanUp)}},
       {"an overlong sequence", {{0, "\x1b[" + std::string(40, '1') + "~z"}}, {'z'}},
       {"a sequence cut by the end", {{0, "q\x1b[1;"}}, {'q'}},
       {"invalid UTF-8", {{0, "\xff\x8d\xc0\x80\xed\xa0\x80!"}}, {'!'}},
@@ -161,8 +161,8 @@ TEST(KeyDecoder, BytesThatFormNoKeyAreDropped) {
 
 TEST(KeyDecoder, TerminfoSequencesWin) {
   KeyDecoder d;
-  d.add_sequences({{"\x1b[224z", X(59)}, {"\x1b[[A", X(SCAN_F11)}});
-  EXPECT_EQ(decode_all(d, {{0, "\x1b[224z\x1b[[A\x1b[[B"}}), (std::vector<int>{X(59), X(SCAN_F11), X(60)}));
+  d.add_sequences({{"\x1b[224z", X(59)}, {"\x1b[[A", X(kScanF11)}});
+  EXPECT_EQ(decode_all(d, {{0, "\x1b[224z\x1b[[A\x1b[[B"}}), (std::vector<int>{X(59), X(kScanF11), X(60)}));
 }
 
 TEST(KeyDecoder, SingleByteLocale) {
@@ -177,7 +177,7 @@ TEST(KeyDecoder, SingleByteLocale) {
 TEST(KeyDecoder, ReadAheadComesFirst) {
   KeyDecoder d;
   d.push_input("\x1b[");
-  EXPECT_EQ(decode_all(d, {{0, "A"}}), (std::vector<int>{X(SCAN_UP)}));
+  EXPECT_EQ(decode_all(d, {{0, "A"}}), (std::vector<int>{X(kScanUp)}));
 }
 
 }  // namespace

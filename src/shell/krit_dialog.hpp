@@ -11,20 +11,20 @@
 
 namespace ratolin {
 
-inline constexpr int kKritCount = 47;  // codes 0..46
+inline constexpr int kCriticalCodeCount = 47;  // codes 0..46
 
 // Texts by critical-error code; the plain-ASCII set while the Czech font is off.
-extern const std::array<const char*, kKritCount> kritchyby;
-extern const std::array<const char*, kKritCount> kritchybyascii;
+extern const std::array<const char*, kCriticalCodeCount> kritchyby;
+extern const std::array<const char*, kCriticalCodeCount> kritchybyascii;
 
 // The text for a code; one past the tables is an unrecognised error.
-const char* kritchybatext(int code);
+const char* critical_text(int code);
 
 // Installs handlekrit as the program's critical-error handler (harderr).
 void initkrit();
-// errval: the critical-error code in its low byte; ax: KRIT_NOTDISK for a
+// errval: the critical-error code in its low byte; ax: kCriticalNotDisk for a
 // device other than a disk, the drive (0 for A) in the low byte. Returns the
-// answer: KRIT_RETRY (Enter), KRIT_IGNORE (Esc on a disk) or KRIT_FAIL
+// answer: kCriticalRetry (Enter), kCriticalIgnore (Esc on a disk) or kCriticalFail
 // (another device, after any key).
 int handlekrit(int errval, int ax, const char* device);
 // Waits for Enter (1) or Esc (0); every other key is ignored.

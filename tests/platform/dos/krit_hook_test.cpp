@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 
 namespace ratolin {
 namespace {
 
-const KritDevice kLpt2{false, "LPT2"};
+const CriticalDevice kLpt2{false, "LPT2"};
 
 struct CodeCase {
   int err;
@@ -18,15 +18,15 @@ struct CodeCase {
   int code;  // -1: an ordinary error
 };
 
-class KritCode : public ::testing::TestWithParam<CodeCase> {};
+class CriticalCode : public ::testing::TestWithParam<CodeCase> {};
 
-TEST_P(KritCode, ClassifiesErrno) {
+TEST_P(CriticalCode, ClassifiesErrno) {
   const CodeCase& c = GetParam();
-  EXPECT_EQ(kritcode(c.err, c.disk ? kDiskC : kLpt2, c.access), c.code) << "errno " << c.err;
+  EXPECT_EQ(critical_code(c.err, c.disk ? kDiskC : kLpt2, c.access), c.code) << "errno " << c.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KritCode,
+    Cases, CriticalCode,
     ::testing::Values(CodeCase{EROFS, true, Access::write, 0}, CodeCase{ENOMEDIUM, true, Access::read, 2},
                       CodeCase{ENXIO, false, Access::write, 2}, CodeCase{ENODEV, true, Access::read, 2},
                       CodeCase{ETIMEDOUT, false, Access::write, 2}, CodeCase{ESTALE, true, Access::read, 2},
@@ -58,7 +58,7 @@ struct Recorder {
 
 struct HookCase {
   const char* name;
-  const KritDevice* device;
+  const CriticalDevice* device;
   Access access;
   std::vector<int> results;  // of the operation's attempts; the last repeats
   std::vector<int> answers;
@@ -67,9 +67,9 @@ struct HookCase {
   int rc, err;
 };
 
-class KritHook : public ::testing::TestWithParam<HookCase> {};
+class CriticalHook : public ::testing::TestWithParam<HookCase> {};
 
-TEST_P(KritHook, AsksTheHandlerAndRetries) {
+TEST_P(CriticalHook, AsksTheHandlerAndRetries) {
   const HookCase& c = GetParam();
   Recorder handler;
   handler.answers = c.answers;
@@ -90,38 +90,38 @@ TEST_P(KritHook, AsksTheHandlerAndRetries) {
   harderr(nullptr);
 }
 
-const Recorder::Call kRofsOnC{0, KRIT_WRITE | 2, "C:"};
+const Recorder::Call kRofsOnC{0, kCriticalWrite | 2, "C:"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KritHook,
+    Cases, CriticalHook,
     ::testing::Values(
-        HookCase{"WriteProtectedRetriedUntilIgnored", &kDiskC, Access::write, {EROFS}, {KRIT_RETRY, KRIT_RETRY, KRIT_IGNORE},
+        HookCase{"WriteProtectedRetriedUntilIgnored", &kDiskC, Access::write, {EROFS}, {kCriticalRetry, kCriticalRetry, kCriticalIgnore},
                  3, {kRofsOnC, kRofsOnC, kRofsOnC}, -1, EROFS},
-        HookCase{"RetryThatSucceeds", &kDiskC, Access::write, {EROFS, 0}, {KRIT_RETRY}, 2, {kRofsOnC}, 0, 0},
-        HookCase{"ReadFaultOnDisk", &kDiskC, Access::read, {EIO}, {KRIT_FAIL}, 1, {{11, 2, "C:"}}, -1, EIO},
-        HookCase{"PrinterOutOfPaper", &kLpt2, Access::write, {ENOSPC, ENOSPC, 0}, {KRIT_RETRY, KRIT_RETRY}, 3,
-                 {{9, KRIT_NOTDISK | KRIT_WRITE, "LPT2"}, {9, KRIT_NOTDISK | KRIT_WRITE, "LPT2"}}, 0, 0},
-        HookCase{"PrinterNotReadyFails", &kLpt2, Access::write, {ENXIO}, {KRIT_FAIL}, 1,
-                 {{2, KRIT_NOTDISK | KRIT_WRITE, "LPT2"}}, -1, ENXIO},
+        HookCase{"RetryThatSucceeds", &kDiskC, Access::write, {EROFS, 0}, {kCriticalRetry}, 2, {kRofsOnC}, 0, 0},
+        HookCase{"ReadFaultOnDisk", &kDiskC, Access::read, {EIO}, {kCriticalFail}, 1, {{11, 2, "C:"}}, -1, EIO},
+        HookCase{"PrinterOutOfPaper", &kLpt2, Access::write, {ENOSPC, ENOSPC, 0}, {kCriticalRetry, kCriticalRetry}, 3,
+                 {{9, kCriticalNotDisk | kCriticalWrite, "LPT2"}, {9, kCriticalNotDisk | kCriticalWrite, "LPT2"}}, 0, 0},
+        HookCase{"PrinterNotReadyFails", &kLpt2, Access::write, {ENXIO}, {kCriticalFail}, 1,
+                 {{2, kCriticalNotDisk | kCriticalWrite, "LPT2"}}, -1, ENXIO},
         HookCase{"NoSuchFileIsOrdinary", &kDiskC, Access::read, {ENOENT}, {}, 1, {}, -1, ENOENT},
         HookCase{"FullDiskIsOrdinary", &kDiskC, Access::write, {ENOSPC}, {}, 1, {}, -1, ENOSPC},
         HookCase{"AccessDeniedIsOrdinary", &kDiskC, Access::write, {EACCES}, {}, 1, {}, -1, EACCES},
         HookCase{"Success", &kDiskC, Access::write, {0}, {}, 1, {}, 0, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(KritHook, WithoutHandlerAFaultIsAnError) {
+TEST(CriticalHook, WithoutHandlerAFaultIsAnError) {
   int attempts = 0;
   EXPECT_EQ(devicecall(kDiskC, Access::write, [&] { return ++attempts, EROFS; }), -1);
   EXPECT_EQ(errno, EROFS);
   EXPECT_EQ(attempts, 1);
 }
 
-TEST(KritHook, FaultInsideTheHandlerIsNotSentToIt) {
+TEST(CriticalHook, FaultInsideTheHandlerIsNotSentToIt) {
   int calls = 0, inner = 0;
   harderr([&](int, int, const char*) {
     ++calls;
     inner = devicecall(kDiskC, Access::write, [] { return EIO; });
-    return KRIT_IGNORE;
+    return kCriticalIgnore;
   });
   EXPECT_EQ(devicecall(kDiskC, Access::write, [] { return EIO; }), -1);
   EXPECT_EQ(calls, 1);

@@ -1,4 +1,4 @@
-#include "shell/krit.hpp"
+#include "shell/krit_dialog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/dos/flags.hpp"
 #include "platform/console/headless.hpp"
 #include "platform/console/keys.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "video/font.hpp"
 
 namespace ratolin {
@@ -35,7 +35,7 @@ std::vector<Span> spans(const ConsoleState& s) {
 bool operator==(const Span& a, const Span& b) { return a.text == b.text && a.attr == b.attr; }
 void PrintTo(const Span& s, std::ostream* os) { *os << "{\"" << s.text << "\", " << int(s.attr) << "}"; }
 
-class Krit : public ::testing::Test {
+class CriticalDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     textmode(C80);
@@ -47,7 +47,7 @@ class Krit : public ::testing::Test {
   std::vector<Span> shown;  // row 25 at the first key read
 };
 
-TEST_F(Krit, Layout) {
+TEST_F(CriticalDialog, Layout) {
   struct Case {
     const char* what;
     bool czech;
@@ -76,12 +76,12 @@ TEST_F(Krit, Layout) {
       {"device, ASCII",
        false,
        9,
-       KRIT_NOTDISK,
+       kCriticalNotDisk,
        {{" Chyba pri obsluze zarizeni ", 0x4F}, {"Enter ", 0x4A}, {"- pokracuj", 0x47}}},
       {"device, Czech",
        true,
        9,
-       KRIT_NOTDISK | 0x0100,
+       kCriticalNotDisk | 0x0100,
        {{" Chyba při obsluze zařízení "_cp, 0x4F}, {"Enter ", 0x4A}, {"- pokračuj"_cp, 0x47}}},
   };
   for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(Krit, Layout) {
   }
 }
 
-TEST_F(Krit, ReasonByCode) {
+TEST_F(CriticalDialog, ReasonByCode) {
   struct Case {
     int code;
     bool czech;
@@ -118,7 +118,7 @@ TEST_F(Krit, ReasonByCode) {
   }
 }
 
-TEST_F(Krit, Answers) {
+TEST_F(CriticalDialog, Answers) {
   struct Case {
     const char* what;
     int ax;
@@ -128,14 +128,14 @@ TEST_F(Krit, Answers) {
   };
   const int x = kExtendedKey;
   const Case cases[] = {
-      {"disk, Enter retries", 2, {KEY_ENTER}, KRIT_RETRY, 0},
-      {"disk, Esc gives up", 2, {KEY_ESC}, KRIT_IGNORE, 1},
-      {"disk ignores other keys", 2, {'a', ' ', KEY_TAB, '\n', KEY_ENTER}, KRIT_RETRY, 0},
+      {"disk, Enter retries", 2, {kKeyEnter}, kCriticalRetry, 0},
+      {"disk, Esc gives up", 2, {kKeyEsc}, kCriticalIgnore, 1},
+      {"disk ignores other keys", 2, {'a', ' ', kKeyTab, '\n', kKeyEnter}, kCriticalRetry, 0},
       // An extended key is read whole, also when its scan code is Enter's or Esc's number.
-      {"disk ignores extended keys", 2, {x | SCAN_F1, x | KEY_ENTER, x | KEY_ESC, x | SCAN_UP, KEY_ESC}, KRIT_IGNORE, 1},
-      {"device, any key", KRIT_NOTDISK, {'q'}, KRIT_FAIL, 1},
-      {"device, Enter too", KRIT_NOTDISK, {KEY_ENTER}, KRIT_FAIL, 1},
-      {"device, an extended key whole", KRIT_NOTDISK, {x | SCAN_F10}, KRIT_FAIL, 1},
+      {"disk ignores extended keys", 2, {x | kScanF1, x | kKeyEnter, x | kKeyEsc, x | kScanUp, kKeyEsc}, kCriticalIgnore, 1},
+      {"device, any key", kCriticalNotDisk, {'q'}, kCriticalFail, 1},
+      {"device, Enter too", kCriticalNotDisk, {kKeyEnter}, kCriticalFail, 1},
+      {"device, an extended key whole", kCriticalNotDisk, {x | kScanF10}, kCriticalFail, 1},
   };
   for (const Case& c : cases) {
     kritchyba = 0;
@@ -148,7 +148,7 @@ TEST_F(Krit, Answers) {
   }
 }
 
-TEST_F(Krit, ConsoleStateRestored) {
+TEST_F(CriticalDialog, ConsoleStateRestored) {
   // Row 25 as a window frame's bottom edge, under a text window and attribute of its own.
   textattr(0x17);
   gotoxy(1, 25);
@@ -162,7 +162,7 @@ TEST_F(Krit, ConsoleStateRestored) {
   setcursortype(NOCURSOR);
   ConsoleState before = console_state();
 
-  for (int ax : {2, KRIT_NOTDISK}) {
+  for (int ax : {2, kCriticalNotDisk}) {
     term.keys("\x1b");
     handlekrit(2, ax, "C:");
     const ConsoleState& after = console_state();
@@ -176,11 +176,11 @@ TEST_F(Krit, ConsoleStateRestored) {
   }
 }
 
-TEST_F(Krit, InstalledForDeviceFaults) {
+TEST_F(CriticalDialog, InstalledForDeviceFaults) {
   initkrit();
   struct Case {
     const char* what;
-    KritDevice device;
+    CriticalDevice device;
     int err;
     const char* keys;
     int result;  // of the device call
@@ -208,8 +208,8 @@ TEST_F(Krit, InstalledForDeviceFaults) {
   EXPECT_TRUE(shown.empty());
 }
 
-TEST(KritTables, EveryCodeHasBothTexts) {
-  for (int code = 0; code < kKritCount; ++code) {
+TEST(CriticalDialogTables, EveryCodeHasBothTexts) {
+  for (int code = 0; code < kCriticalCodeCount; ++code) {
     ASSERT_NE(kritchyby[code], nullptr);
     ASSERT_NE(kritchybyascii[code], nullptr);
     for (const char* p = kritchybyascii[code]; *p; ++p) EXPECT_LT(static_cast<unsigned char>(*p), 0x80) << code;

@@ -1,11 +1,11 @@
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 
 #include <utility>
 
 namespace ratolin {
 
 namespace {
-KritHandler g_handler;
+CriticalHandler g_handler;
 bool g_in_handler = false;
 
 struct InHandler {
@@ -14,9 +14,9 @@ struct InHandler {
 };
 }  // namespace
 
-void harderr(KritHandler handler) { g_handler = std::move(handler); }
+void harderr(CriticalHandler handler) { g_handler = std::move(handler); }
 
-int kritcode(int err, const KritDevice& device, Access access) {
+int critical_code(int err, const CriticalDevice& device, Access access) {
   switch (err) {
     case EROFS:
       return 0;
@@ -37,12 +37,12 @@ int kritcode(int err, const KritDevice& device, Access access) {
   }
 }
 
-bool kritretry(int err, const KritDevice& device, Access access) {
-  int code = kritcode(err, device, access);
+bool critical_retry(int err, const CriticalDevice& device, Access access) {
+  int code = critical_code(err, device, access);
   if (code < 0 || !g_handler || g_in_handler) return false;
-  int ax = (device.disk ? 2 : KRIT_NOTDISK) | (access == Access::write ? KRIT_WRITE : 0);
+  int ax = (device.disk ? 2 : kCriticalNotDisk) | (access == Access::write ? kCriticalWrite : 0);
   InHandler guard;
-  return g_handler(code, ax, device.name) == KRIT_RETRY;
+  return g_handler(code, ax, device.name) == kCriticalRetry;
 }
 
 }  // namespace ratolin

@@ -1,4 +1,4 @@
-#include "shell/krit.hpp"
+#include "shell/krit_dialog.hpp"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 #include "platform/console/cp852.hpp"
 #include "platform/dos/flags.hpp"
 #include "platform/console/keys.hpp"
-#include "platform/dos/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "video/font.hpp"
@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kUnknown = 17;  // "neznámá chyba"
 
-constexpr std::array<const char*, kKritCount> czech() {
-  std::array<const char*, kKritCount> t{};
+constexpr std::array<const char*, kCriticalCodeCount> czech() {
+  std::array<const char*, kCriticalCodeCount> t{};
   const char* base[] = {
       "disk je chráněn proti zápisu"_cp, "neznámá jednotka"_cp,         "jednotka není připravena"_cp,
       "neznámý příkaz"_cp,               "chyba integrity dat"_cp,      "špatný požadavek"_cp,
@@ -27,7 +27,7 @@ constexpr std::array<const char*, kKritCount> czech() {
       "obecná chyba"_cp,                 "porušení sdílení souboru"_cp, "porušení uzamčení souboru"_cp,
       "neplatná změna disku"_cp,         "neplatný FCB"_cp,
   };
-  for (int i = 0; i < kKritCount; ++i) t[i] = i < kUnknown ? base[i] : "neznámá chyba"_cp;
+  for (int i = 0; i < kCriticalCodeCount; ++i) t[i] = i < kUnknown ? base[i] : "neznámá chyba"_cp;
   t[43] = "soubor již existuje"_cp;
   t[44] = "rezervováno"_cp;
   t[45] = "nemohu udělat"_cp;
@@ -35,8 +35,8 @@ constexpr std::array<const char*, kKritCount> czech() {
   return t;
 }
 
-constexpr std::array<const char*, kKritCount> ascii() {
-  std::array<const char*, kKritCount> t{};
+constexpr std::array<const char*, kCriticalCodeCount> ascii() {
+  std::array<const char*, kCriticalCodeCount> t{};
   const char* base[] = {
       "disk je chranen proti zapisu", "neznama jednotka",         "jednotka neni pripravena",
       "neznamy prikaz",               "chyba integrity dat",      "spatny pozadavek",
@@ -45,7 +45,7 @@ constexpr std::array<const char*, kKritCount> ascii() {
       "obecna chyba",                 "poruseni sdileni souboru", "poruseni uzamceni souboru",
       "neplatna zmena disku",         "neplatny FCB",
   };
-  for (int i = 0; i < kKritCount; ++i) t[i] = i < kUnknown ? base[i] : "neznama chyba";
+  for (int i = 0; i < kCriticalCodeCount; ++i) t[i] = i < kUnknown ? base[i] : "neznama chyba";
   t[43] = "soubor jiz existuje";
   t[44] = "rezervovano";
   t[45] = "nemohu udelat";
@@ -71,19 +71,19 @@ class Row25 {
 
 }  // namespace
 
-const std::array<const char*, kKritCount> kritchyby = czech();
-const std::array<const char*, kKritCount> kritchybyascii = ascii();
+const std::array<const char*, kCriticalCodeCount> kritchyby = czech();
+const std::array<const char*, kCriticalCodeCount> kritchybyascii = ascii();
 
-const char* kritchybatext(int code) {
-  if (code < 0 || code >= kKritCount) code = kUnknown;
+const char* critical_text(int code) {
+  if (code < 0 || code >= kCriticalCodeCount) code = kUnknown;
   return cestina ? kritchyby[code] : kritchybyascii[code];
 }
 
 int getodpoved() {
   for (;;) {
     keypress k = readkey();
-    if (!k.extended && k.code == KEY_ENTER) return 1;
-    if (!k.extended && k.code == KEY_ESC) return 0;
+    if (!k.extended && k.code == kKeyEnter) return 1;
+    if (!k.extended && k.code == kKeyEsc) return 0;
   }
 }
 
@@ -98,7 +98,7 @@ int handlekrit(int errval, int ax, const char* /*device*/) {
     window(1, kScreenHeight, kScreenWidth, kScreenHeight);
     textattr(0x4F);
     clrscr();
-    if (ax & KRIT_NOTDISK) {
+    if (ax & kCriticalNotDisk) {
       cputs(text(" Chyba při obsluze zařízení "_cp, " Chyba pri obsluze zarizeni "));
       textcolor(10);
       cputs("Enter ");
@@ -106,9 +106,9 @@ int handlekrit(int errval, int ax, const char* /*device*/) {
       cputs(text("- pokračuj"_cp, "- pokracuj"));
       beepchyba();
       waitkey();
-      answer = KRIT_FAIL;
+      answer = kCriticalFail;
     } else {
-      cprintf(" Chyba: [%c] %s    ", 'A' + drive, kritchybatext(code));
+      cprintf(" Chyba: [%c] %s    ", 'A' + drive, critical_text(code));
       textcolor(14);
       cputs("Enter ");
       textcolor(7);
@@ -118,10 +118,10 @@ int handlekrit(int errval, int ax, const char* /*device*/) {
       textcolor(7);
       cputs(text("- Zrušit"_cp, "- Zrusit"));
       beepchyba();
-      answer = getodpoved() == 1 ? KRIT_RETRY : KRIT_IGNORE;
+      answer = getodpoved() == 1 ? kCriticalRetry : kCriticalIgnore;
     }
   }
-  if (answer == KRIT_RETRY) kritchyba = 0;
+  if (answer == kCriticalRetry) kritchyba = 0;
   return answer;
 }
 
