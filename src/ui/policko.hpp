@@ -3,7 +3,6 @@
 // double as the calculation engine's variables.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 namespace ratolin {
@@ -40,8 +39,9 @@ inline constexpr std::uint8_t kLit = 0x04;
 inline constexpr std::uint8_t kNonzero = 0x08;
 inline constexpr std::uint8_t kInteger = 0x10;
 
-constexpr FieldFlags flags_of(std::uint8_t byte) { return std::bit_cast<FieldFlags>(byte); }
-constexpr std::uint8_t flags_byte(FieldFlags f) { return std::bit_cast<std::uint8_t>(f); }
+// The builtin behind std::bit_cast: Emscripten's C++ library has no std::bit_cast yet.
+constexpr FieldFlags flags_of(std::uint8_t byte) { return __builtin_bit_cast(FieldFlags, byte); }
+constexpr std::uint8_t flags_byte(FieldFlags f) { return __builtin_bit_cast(std::uint8_t, f); }
 
 struct policko {
   std::uint8_t typ;

@@ -13,7 +13,10 @@ namespace ratolin {
 
 namespace {
 constexpr std::size_t kBufferSize = 4096;
-}
+CreatedFileHook created_file_hook = nullptr;
+}  // namespace
+
+void set_created_file_hook(CreatedFileHook hook) { created_file_hook = hook; }
 
 FileStream::~FileStream() { release(); }
 
@@ -136,6 +139,9 @@ int FileStream::close() {
   fd_ = -1;
   buf_.clear();
   if (r != 0 && errno != EINTR) fail(errno);  // after EINTR the descriptor is gone all the same
+  if (!failed() && created_ && created_file_hook != nullptr) {
+    if (int err = created_file_hook(path_); err != 0) fail(err);
+  }
   if (failed()) {
     errno = error();
     return -1;

@@ -17,6 +17,12 @@
 
 namespace ratolin {
 
+// Told of every file that create() made once it is closed complete: where the
+// report must also go besides the disk (the browser's download, say). 0, or
+// an errno value, with which close() then fails.
+using CreatedFileHook = int (*)(const std::string& path);
+void set_created_file_hook(CreatedFileHook hook);
+
 // One file an object.
 class FileStream : public OutStream {
  public:

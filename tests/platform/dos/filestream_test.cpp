@@ -290,5 +290,41 @@ TEST(AppendFile, PrinterFaultsAreThePrinters) {
   EXPECT_EQ(read_bytes(dir / "p.txt"), "x\r\n");
 }
 
+// The hook hears of each new file once it is on the disk complete, never of
+// an appended one; its failure is the close's.
+TEST(CreatedFileHook, HearsOfEachCompleteNewFileAndCanFailTheClose) {
+  TempDir dir;
+  static std::vector<std::string> heard;
+  static int answer = 0;
+  heard.clear();
+  set_created_file_hook([](const std::string& path) {
+    heard.push_back(path + "=" + read_bytes(path));
+    return answer;
+  });
+  const std::string report = dir / "protokol.txt", appended = dir / "lpt.txt";
+  {
+    FileStream out;
+    ASSERT_EQ(out.create(report.c_str()), 0);
+    out.printf("Konec\n");
+    EXPECT_EQ(out.close(), 0);
+  }
+  {
+    FileStream out;
+    ASSERT_EQ(out.append(appended.c_str(), {false, "LPT1"}), 0);
+    out.printf("Konec\n");
+    EXPECT_EQ(out.close(), 0);
+  }
+  EXPECT_EQ(heard, std::vector<std::string>{report + "=Konec\r\n"});
+
+  answer = EIO;
+  FileStream out;
+  ASSERT_EQ(out.create((dir / "second.txt").c_str()), 0);
+  errno = 0;
+  EXPECT_EQ(out.close(), -1);
+  EXPECT_EQ(errno, EIO);
+  EXPECT_EQ(out.remove(), 0) << "the caller can take the file back";
+  set_created_file_hook(nullptr);
+}
+
 }  // namespace
 }  // namespace ratolin
