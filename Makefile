@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all run test test-plain test-asan test-fuzz bench fuzz install clean bootstrap
+.PHONY: all run screenshots test test-plain test-asan test-fuzz bench fuzz install clean bootstrap
 
 all: bootstrap $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,6 +20,10 @@ $(ASAN_BUILD)/build.ninja:
 
 run: all
 	./$(BUILD)/ratolin $(ARGS)
+
+# doc/screens/*.png from scripted runs (the test screenshots_are_current keeps them so).
+screenshots: all
+	cmake --build $(BUILD) --target screenshots
 
 # The suite once as built for users, once under ASan and UBSan; the fuzz
 # targets briefly in between (skipped without clang's libFuzzer).

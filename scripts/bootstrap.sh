@@ -13,6 +13,7 @@ packages=(
   libvterm-dev            # terminal emulator for the pseudo-terminal tests
   cups cups-filters       # a private CUPS server for the printing tests
   man-db                  # man -l for the installed manual page
+  libpng-dev              # the screenshots in doc/screens (a build tool)
 )
 # Wanted but not required: the fuzz run (clang, libFuzzer) and the benchmarks.
 optional=(clang libclang-rt-14-dev dialog hyperfine)
