@@ -26,8 +26,8 @@
 #include "platform/console/headless.hpp"
 #include "platform/console/keys.hpp"
 #include "platform/console/vga_picture.hpp"
-#include "platform/dos/krit.hpp"
-#include "shell/krit.hpp"
+#include "platform/dos/krit_hook.hpp"
+#include "shell/krit_dialog.hpp"
 #include "shell/ratolin.hpp"
 
 namespace {
@@ -63,9 +63,9 @@ struct Shot {
 const Shot kShots[] = {
     {"main-menu", {}},
     {"calculation", kCalculation},
-    {"save-dialog", kCalculation + ext(SCAN_F10) + chars("\rprotokol.txt")},
-    {"help", kCalculation + ext(SCAN_F1)},
-    {"critical-error", kCalculation + ext(SCAN_F10) + chars("\rprotokol.txt"), true},
+    {"save-dialog", kCalculation + ext(kScanF10) + chars("\rprotokol.txt")},
+    {"help", kCalculation + ext(kScanF1)},
+    {"critical-error", kCalculation + ext(kScanF10) + chars("\rprotokol.txt"), true},
 };
 
 bool write_png(const fs::path& path, const std::vector<std::uint8_t>& rgba) {
@@ -121,7 +121,7 @@ std::optional<std::vector<std::uint8_t>> take(const Shot& shot) {
     last = std::make_unique<ConsoleState>(s);
     if (fault && term.keys_left() == 0) {
       fault = false;
-      handlekrit(0, KRIT_WRITE | 2, "C:");  // its own key read is the picture's
+      handlekrit(0, kCriticalWrite | 2, "C:");  // its own key read is the picture's
     }
   };
   unsetenv("windir");
