@@ -76,7 +76,14 @@ int inicializace() {
       dosprintf("\n! Program spusten v modu bez vga efektu, nektere funkce mohou byt nedostupne ...\n\n");
   } else {
     dosprintf("* Detekuji VGA adapter ...");
-    if (detectvga() == -1) return fail(" fail!\n- Chyba pri detekci VGA karty");
+    if (detectvga() == -1) {
+      printchyba(" fail!\n- Chyba pri detekci VGA karty");
+      // The terminal shows no programmable colours: say how to go on.
+      dosprintf("! Terminal neumi programovatelne barvy: spustte program s -novga,\n"
+                "  nebo s RATOLIN_COLORS=256 (truecolor), umi-li terminal 256 barev\n");
+      beepvarovani();
+      return -1;
+    }
     dosprintf(" ok\n");
     dosprintf("* Ukladam DAC registr ...");
     savedac();

@@ -69,6 +69,7 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
     : screen_(options.cols, options.rows,
               std::find(options.env.begin(), options.env.end(), "TERM=linux") != options.env.end()) {
   charset_ = options.charset;
+  palette_ = options.palette;
   screen_.feed(options.before);
   screen_.on_reply = [this](std::string_view reply) { send(reply); };
   std::vector<std::string> env = environment(options.env);
@@ -124,6 +125,7 @@ void PtyProgram::send(std::string_view bytes) {
 
 // A terminal of a single-byte character set shows each byte as its character.
 void PtyProgram::take_output(std::string_view bytes) {
+  if (palette_ > 0) answer_palette_queries(bytes);
   if (charset_.empty()) {
     screen_.feed(bytes);
     return;
@@ -144,6 +146,26 @@ void PtyProgram::take_output(std::string_view bytes) {
   }
   iconv_close(cd);
   screen_.feed(utf8);
+}
+
+// As xterm does: "ESC ] 4 ; n ; ?" is answered with colour n, in the query's terminator.
+void PtyProgram::answer_palette_queries(std::string_view bytes) {
+  held_.append(bytes);
+  std::size_t start;
+  while ((start = held_.find("\x1b]4;")) != std::string::npos) {
+    std::size_t end = held_.find_first_of("\a\x1b", start + 1);
+    if (end == std::string::npos || (held_[end] == '\x1b' && end + 1 >= held_.size())) break;  // not all here yet
+    bool st = held_[end] == '\x1b';
+    std::string body = held_.substr(start + 4, end - start - 4);
+    held_.erase(0, end + (st ? 2 : 1));
+    std::size_t semi = body.find(';');
+    if (semi == std::string::npos || body.substr(semi + 1) != "?") continue;
+    int index = std::atoi(body.substr(0, semi).c_str());
+    if (index < 0 || index >= palette_) continue;  // a colour it has not
+    send("\x1b]4;" + std::to_string(index) + ";rgb:8080/8080/8080" + (st ? "\x1b\\" : "\a"));
+  }
+  // Only an unfinished query, or what may begin one, waits for more.
+  held_.erase(0, start != std::string::npos ? start : held_.size() > 4 ? held_.size() - 4 : 0);
 }
 
 void PtyProgram::pump(int ms) {

@@ -27,6 +27,7 @@ struct PtyOptions {
   std::string stdout_path;     // standard output redirected to this file
   std::string cwd;             // the working directory, if not the test's
   std::string charset;         // the terminal's character set, if not UTF-8 (an iconv name)
+  int palette = 0;             // colours the terminal tells of when asked (OSC 4); 0: it does not answer
 };
 
 class PtyProgram {
@@ -61,7 +62,11 @@ class PtyProgram {
   void take_output(std::string_view bytes);
 
   VtScreen screen_;
+  void answer_palette_queries(std::string_view bytes);
+
   std::string charset_;
+  int palette_ = 0;
+  std::string held_;  // output that may be the start of a palette query
   int master_ = -1;
   pid_t child_ = -1;    // what forkpty started
   pid_t program_ = -1;  // the program itself (a grandchild under job control)

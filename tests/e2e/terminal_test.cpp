@@ -94,7 +94,7 @@ TEST(Terminal, EveryWayOutRestoresTheTerminal) {
   };
   const Case cases[] = {
       {"Esc in the main menu", ratolin(), {}, kMainMenu, "\x1b", 0, 0, "Ratolin v. 1.16f - konec"},
-      {"a failed start", ratolin({}), {"TERM=xterm", "COLORTERM"}, kStartUp, "", 0, 3, "Chyba pri detekci VGA karty"},
+      {"a failed start", ratolin({}), {"TERM=vt220", "COLORTERM"}, kStartUp, "", 0, 3, "Chyba pri detekci VGA karty"},
       {"Ctrl+C", ratolin(), {}, kMainMenu, "\x03", 0, 128 + SIGINT, kMainMenu},
       {"Ctrl+\\", ratolin(), {}, kMainMenu, "\x1c", 0, 128 + SIGQUIT, kMainMenu},
       {"SIGTERM", ratolin(), {}, kMainMenu, "", SIGTERM, 128 + SIGTERM, kMainMenu},
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ColourCase{"truecolour", {}, Kind::truecolour, {}, true},
                       ColourCase{"xterm256", {"COLORTERM"}, Kind::xterm256, {}, true},
                       ColourCase{"linux_console", {"TERM=linux", "COLORTERM"}, Kind::linux_console, {}, true},
-                      ColourCase{"ansi16", {"TERM=xterm", "COLORTERM"}, Kind::ansi16, {"-novga", "-nowaits"}, false}),
+                      ColourCase{"ansi16", {"TERM=vt220", "COLORTERM"}, Kind::ansi16, {"-novga", "-nowaits"}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Terminal, RedirectedStandardOutputTakesTheLogAndTheBanner) {

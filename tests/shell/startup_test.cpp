@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
               kHead + kWindows + kMem + kFont + kFiles + kCzech + kDone + kEnd, 0, {}},
         Start{"no_vga_terminal", {}, false, false, "", Damage::none, "",
               kHead + kDos + kMem + "* Detekuji VGA adapter ... fail!\n- Chyba pri detekci VGA karty: " +
-                  "adaptér není VGA kompatibilní\n"_cp,
+                  "adaptér není VGA kompatibilní\n"_cp +
+                  "! Terminal neumi programovatelne barvy: spustte program s -novga,\n"
+                  "  nebo s RATOLIN_COLORS=256 (truecolor), umi-li terminal 256 barev\n",
               3, kWarning},
         Start{"font_missing", {}, false, true, "latin2.fnt", Damage::remove, "",
               kHead + kDos + kMem + kVga + kAlloc +

@@ -68,4 +68,23 @@ ColourMode choose_colour_mode(const TermEnv& env) {
   return ColourMode::ansi16;
 }
 
+ColourMode colours_shown(std::string_view term, int palette) {
+  if (palette >= 255) return ColourMode::xterm256;
+  if (palette >= 0) return ColourMode::ansi16;
+  // xterm, screen and tmux names are set for terminals of every kind (docker,
+  // ssh, multiplexers); the emulators that set them all show 256 colours today.
+  static constexpr std::string_view kFamilies[] = {
+      "xterm", "screen", "tmux", "rxvt", "putty", "vte", "gnome", "konsole", "alacritty", "kitty", "foot", "wezterm",
+      "mintty", "iterm", "iTerm.app", "contour", "st"};
+  std::string_view family = term.substr(0, term.find_first_of("-."));
+  for (std::string_view f : kFamilies)
+    if (family == f) return ColourMode::xterm256;
+  return ColourMode::ansi16;
+}
+
+bool palette_worth_asking(const TermEnv& env, ColourMode chosen) {
+  bool forced = one_of(env.forced, {"truecolor", "24bit", "256", "linux", "16"});
+  return !forced && chosen == ColourMode::ansi16 && !is_linux_console(env.term);
+}
+
 }  // namespace ratolin

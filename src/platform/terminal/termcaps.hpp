@@ -29,6 +29,14 @@ struct TermEnv {
 };
 ColourMode choose_colour_mode(const TermEnv& env);
 
+// For a terminal whose description promises no more than 16 colours, what it
+// shows: what it answered to a palette query (the highest colour it told of,
+// -1 for no answer), else what every emulator of its TERM's family shows today.
+ColourMode colours_shown(std::string_view term, int palette);
+// Whether the palette query is worth asking: the choice was not forced and
+// came out at 16 colours.
+bool palette_worth_asking(const TermEnv& env, ColourMode chosen);
+
 bool is_linux_console(std::string_view term);
 
 }  // namespace ratolin

@@ -51,7 +51,10 @@ class TerminalBackend final : public Backend {
   void delay(unsigned ms) override { sleep_ms(ms); }
   void play(const Tone* tones, int count) override { speaker_.play(tones, count); }
   void bell() override { bells_ += '\a'; }
-  bool vga_capable() override { return caps_.colours != ColourMode::ansi16; }
+  bool vga_capable() override {
+    settle_colours();
+    return caps_.colours != ColourMode::ansi16;
+  }
   bool stdout_is_screen() override { return stdout_is_screen_; }
   void write_stdout(std::string_view cp852) override { write_all(STDOUT_FILENO, cp852_to_utf8(cp852)); }
   void close(const ConsoleState& state) override;
@@ -74,6 +77,8 @@ class TerminalBackend final : public Backend {
   void apply_events();
   void ask_screen();
   void claim_screen();
+  void take_start_replies();
+  void settle_colours();
   void emit(std::string_view bytes);
   void finish(const ConsoleState* state);
   [[noreturn]] void terminal_gone();
@@ -97,6 +102,9 @@ class TerminalBackend final : public Backend {
   bool stdout_is_screen_ = false;
   bool asking_ = false;
   bool has_drawn_ = false;  // the queries are out, their replies not yet taken
+  bool ask_palette_ = false;  // the colours wait for the palette query's answer
+  bool replies_taken_ = false;
+  TermReplies replies_;
   std::int64_t reply_deadline_ = 0;
   std::int64_t epoch_ = 0;
 };
@@ -113,7 +121,9 @@ TerminalBackend::TerminalBackend(int fd, const termios& cooked)
   caps_.utf8 = cs.utf8;
   caps_.high = cs.high;
   caps_.linux_console = is_linux_console(env("TERM"));
-  caps_.colours = choose_colour_mode({env("RATOLIN_COLORS"), env("TERM"), env("COLORTERM"), info});
+  TermEnv term_env{env("RATOLIN_COLORS"), env("TERM"), env("COLORTERM"), info};
+  caps_.colours = choose_colour_mode(term_env);
+  ask_palette_ = palette_worth_asking(term_env, caps_.colours);
   decoder_.add_sequences(info.keys);
   if (!cs.utf8) decoder_.set_single_byte(cs.high);
   terminal_size(fd_, cols_, rows_);
@@ -148,17 +158,39 @@ TerminalBackend::~TerminalBackend() {
 void TerminalBackend::ask_screen() {
   // The Linux console would print the mode query's final byte.
   std::string query = caps_.linux_console ? "\x1b[6n" : "\x1b[?2026$p\x1b[6n";
+  // A description that promises 16 colours may belie the terminal: does it
+  // know colour 255 of a palette, or only 15?
+  if (ask_palette_) query = "\x1b]4;15;?\x1b\\\x1b]4;255;?\x1b\\" + query;
   if (!write_all(fd_, query)) terminal_gone();
   asking_ = true;
+  replies_taken_ = false;
   reply_deadline_ = monotonic_ns() + kReplyTimeoutMs * 1'000'000LL;
 }
 
 // Scrolls what the terminal showed into its scrollback, so the screen is
 // drawn at the top left and nothing that stood before is lost.
 void TerminalBackend::claim_screen() {
+  take_start_replies();
   asking_ = false;
   bool first = !has_drawn_;
   has_drawn_ = true;
+  if (first) {
+    settle_colours();
+    caps_.sync = replies_.sync == 1 || replies_.sync == 2;
+    renderer_ = Renderer(caps_, cols_, rows_);  // nothing is drawn yet
+  }
+
+  // No answer: everything visible goes up.
+  int lines = replies_.row == 0 ? rows_ : replies_.col <= 1 ? replies_.row - 1 : replies_.row;
+  lines = std::clamp(lines, 0, rows_);
+  pending_ += "\x1b[0m\x1b[r\x1b[" + std::to_string(rows_) + "H" + std::string(static_cast<std::size_t>(lines), '\n') +
+              "\x1b[H\x1b[J";
+}
+
+// The answers to the queries: the cursor report comes last, so it ends the wait.
+void TerminalBackend::take_start_replies() {
+  if (!asking_ || replies_taken_) return;
+  replies_taken_ = true;
   std::string got;
   TermReplies replies;
   while (replies.row == 0) {
@@ -175,22 +207,23 @@ void TerminalBackend::claim_screen() {
     got.append(buf, static_cast<std::size_t>(k));
     TermReplies part = take_replies(got);
     if (part.sync >= 0) replies.sync = part.sync;
+    replies.palette = std::max(replies.palette, part.palette);
     if (part.row != 0) {
       replies.row = part.row;
       replies.col = part.col;
     }
   }
   input_.append(got);  // keys typed meanwhile
-  if (first) {
-    caps_.sync = replies.sync == 1 || replies.sync == 2;
-    renderer_ = Renderer(caps_, cols_, rows_);  // nothing is drawn yet
-  }
+  replies_ = replies;
+}
 
-  // No answer: everything visible goes up.
-  int lines = replies.row == 0 ? rows_ : replies.col <= 1 ? replies.row - 1 : replies.row;
-  lines = std::clamp(lines, 0, rows_);
-  pending_ += "\x1b[0m\x1b[r\x1b[" + std::to_string(rows_) + "H" + std::string(static_cast<std::size_t>(lines), '\n') +
-              "\x1b[H\x1b[J";
+// Asked before the first frame (by the VGA check) or at it, once.
+void TerminalBackend::settle_colours() {
+  if (!ask_palette_) return;
+  take_start_replies();
+  ask_palette_ = false;
+  caps_.colours = colours_shown(env("TERM"), replies_.palette);
+  if (!has_drawn_) renderer_ = Renderer(caps_, cols_, rows_);
 }
 
 void TerminalBackend::apply_events() {

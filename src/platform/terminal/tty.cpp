@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 
 namespace ratolin {
@@ -55,6 +56,26 @@ int number_at(const std::string& s, std::size_t& i) {
 
 TermReplies take_replies(std::string& bytes) {
   TermReplies r;
+  // Palette reports: ESC ] 4 ; index ; rgb:... ended by BEL or ST.
+  for (std::size_t start = bytes.find("\x1b]4;"); start != std::string::npos; start = bytes.find("\x1b]4;", start)) {
+    std::size_t i = start + 4;
+    int index = number_at(bytes, i);
+    std::size_t end = bytes.find_first_of("\a\x1b", i);
+    if (index < 0 || bytes.compare(i, 5, ";rgb:") != 0 || end == std::string::npos) {
+      start += 4;
+      continue;
+    }
+    std::size_t stop = end + 1;
+    if (bytes[end] == '\x1b') {
+      if (bytes.compare(end, 2, "\x1b\\") != 0) {
+        start += 4;
+        continue;
+      }
+      stop = end + 2;
+    }
+    r.palette = std::max(r.palette, index);
+    bytes.erase(start, stop - start);
+  }
   for (std::size_t start = bytes.find("\x1b["); start != std::string::npos; start = bytes.find("\x1b[", start)) {
     std::size_t i = start + 2;
     bool sync_report = bytes.compare(i, 6, "?2026;") == 0;

@@ -20,6 +20,7 @@ bool write_all(int fd, std::string_view bytes);
 struct TermReplies {
   int row = 0, col = 0;  // cursor position report; 0: none
   int sync = -1;         // mode 2026 report: 1 or 2 when the terminal knows it
+  int palette = -1;      // the highest colour a palette report (OSC 4) told of; -1: none
 };
 TermReplies take_replies(std::string& bytes);
 

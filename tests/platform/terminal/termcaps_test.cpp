@@ -69,6 +69,50 @@ TEST(TermCaps, RepliesTakenOutOfTypedKeys) {
   }
 }
 
+TEST(TermCaps, PaletteReportsTakenOut) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int palette;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"both colours, ST", "\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\", 255, ""},
+      {"only 15, BEL, a key after", "\x1b]4;15;rgb:ff/ff/ff\ax", 15, "x"},
+      {"unfinished", "\x1b]4;255;rgb:ee", -1, "\x1b]4;255;rgb:ee"},
+      {"not a report", "\x1b]4;5;?\a", -1, "\x1b]4;5;?\a"},
+      {"none", "abc", -1, "abc"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = c.bytes;
+    EXPECT_EQ(take_replies(bytes).palette, c.palette) << c.name;
+    EXPECT_EQ(bytes, c.rest) << c.name;
+  }
+}
+
+TEST(TermCaps, ColoursShownBeyondTheDescription) {
+  struct Case {
+    const char* term;
+    int palette;
+    ColourMode mode;
+  };
+  const Case cases[] = {
+      {"xterm", -1, ColourMode::xterm256},          {"screen", -1, ColourMode::xterm256},
+      {"screen.xterm-new", -1, ColourMode::xterm256}, {"tmux", -1, ColourMode::xterm256},
+      {"rxvt-unicode", -1, ColourMode::xterm256},   {"xterm", 15, ColourMode::ansi16},
+      {"whatever", 255, ColourMode::xterm256},      {"vt220", -1, ColourMode::ansi16},
+      {"", -1, ColourMode::ansi16},                 {"xtermish", -1, ColourMode::ansi16},
+  };
+  for (const Case& c : cases) EXPECT_EQ(colours_shown(c.term, c.palette), c.mode) << c.term << " " << c.palette;
+  TermEnv forced{"16", "xterm", "", TermInfo{}};
+  EXPECT_FALSE(palette_worth_asking(forced, ColourMode::ansi16));
+  TermEnv plain{"", "xterm", "", TermInfo{}};
+  EXPECT_TRUE(palette_worth_asking(plain, ColourMode::ansi16));
+  EXPECT_FALSE(palette_worth_asking(plain, ColourMode::xterm256));
+  TermEnv console{"", "linux", "", TermInfo{}};
+  EXPECT_FALSE(palette_worth_asking(console, ColourMode::ansi16));
+}
+
 TEST(Timing, FrameTicksOfSeventyHertz) {
   struct Case {
     std::int64_t now, tick;
