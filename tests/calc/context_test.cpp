@@ -12,7 +12,7 @@
 namespace ratolin {
 namespace {
 
-using testing::setup_gear_form;
+using test::setup_gear_form;
 
 policko field(const char* name, double value = 0.0, std::uint8_t flags = 0) {
   policko p{};
@@ -81,7 +81,7 @@ TEST(Context, NamesCompareWholeIgnoringAsciiCaseOnly) {
 
 TEST(Context, GearFormFindsItsNamesAndNothingElse) {
   setup_gear_form();
-  for (const char* name : testing::kPassOrder) {
+  for (const char* name : test::kPassOrder) {
     policko* p = findpromenna(name);
     ASSERT_NE(p, nullptr) << name;
     EXPECT_STREQ(p->name, name);

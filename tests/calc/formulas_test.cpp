@@ -14,9 +14,9 @@
 namespace ratolin {
 namespace {
 
-using testing::calculate;
-using testing::Inputs;
-using testing::kPassOrder;
+using test::calculate;
+using test::Inputs;
+using test::kPassOrder;
 
 // Values and results in pass order: m, D, z, Da, Df, ha, hf, h, ca, t, b, alfa, tb.
 using Values = std::array<double, NPROMENNYCH>;
@@ -75,7 +75,7 @@ const PassCase kPassCases[] = {
 };
 
 TEST(Formulas, OnePassGivesTheGear) {
-  testing::setup_gear_form();
+  test::setup_gear_form();
   for (const PassCase& c : kPassCases) {
     Results results = calculate(c.inputs);
     for (std::size_t i = 0; i < kPassOrder.size(); ++i) {
@@ -87,7 +87,7 @@ TEST(Formulas, OnePassGivesTheGear) {
 }
 
 TEST(Formulas, AnInputIsNeverComputed) {
-  testing::setup_gear_form();
+  test::setup_gear_form();
   for (policko& p : promenne) {
     p.flags.input = 1;
     p.value = 7.0;
@@ -157,7 +157,7 @@ TEST(Formulas, LookupsHappenPerAlternative) {
 }
 
 TEST(Formulas, NoAlternativeLeavesTheSlotAlone) {
-  testing::setup_gear_form();
+  test::setup_gear_form();
   calculate({{"z", 0}, {"Da", 44}});
   clearchyba();
   EXPECT_EQ(callfunkce("m"), -2);

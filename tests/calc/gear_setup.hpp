@@ -9,7 +9,7 @@
 #include "calc/context.hpp"
 #include "calc/gearform.hpp"
 
-namespace ratolin::testing {
+namespace ratolin::test {
 
 inline constexpr std::array<const char*, NPROMENNYCH> kPassOrder = {
     "m", "D", "z", "Da", "Df", "ha", "hf", "h", "ca", "t", "b", "alfa", "tb"};
@@ -37,4 +37,4 @@ inline std::array<int, NPROMENNYCH> calculate(const Inputs& inputs) {
   return results;
 }
 
-}  // namespace ratolin::testing
+}  // namespace ratolin::test

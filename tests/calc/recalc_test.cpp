@@ -33,7 +33,7 @@ void chooseseries(Series s) {
   }
 }
 
-void enter(const testing::Inputs& inputs) {
+void enter(const test::Inputs& inputs) {
   freeall();
   for (const auto& [name, value] : inputs) {
     setpromenna(name, value);
@@ -64,7 +64,7 @@ class Recalc : public ::testing::Test {
  protected:
   void SetUp() override {
     textmode(C80);
-    testing::setup_gear_form();
+    test::setup_gear_form();
   }
   HeadlessBackend term;
 };
@@ -86,7 +86,7 @@ TEST_F(Recalc, Indicators) {
   struct Case {
     const char* what;
     Series series;
-    testing::Inputs inputs;
+    test::Inputs inputs;
     Lit lit;
   } cases[] = {
       {"A: z 20, m 2, all dark", Series::a, {{"z", 20}, {"m", 2}}, {false, false, false, false}},
@@ -150,7 +150,7 @@ TEST_F(Recalc, AMissingVariableEndsTheIndicatorsEarly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::setup_gear_form();
+    test::setup_gear_form();
     chooseseries(Series::a);
     enter({{"z", 20}, {"m", 0.07}});  // bz dark and bm lit, if decided
     for (policko& p : hlaseni) p.flags.lit = 1;

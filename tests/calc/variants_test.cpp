@@ -55,7 +55,7 @@ struct Prepared {
 
 class Variants : public ::testing::TestWithParam<Prepared> {
  protected:
-  void SetUp() override { testing::setup_gear_form(); }
+  void SetUp() override { test::setup_gear_form(); }
 };
 
 TEST_P(Variants, FormIsReadyAsTheVariantScreenLeavesIt) {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Prepared{kSeriesOwn, 7, TYPNUM, 0.0, {"Df", "z"}}));
 
 TEST(Indicators, DecidedWithoutDrawingAndOnlyWhereTheFormSays) {
-  testing::setup_gear_form();
+  test::setup_gear_form();
   choose_series(&promenne[0], kSeriesOwn);
   prepare_variant(1);
   promenne[8].value = 13;  // z

@@ -46,7 +46,7 @@ struct Start {
 class Calculation : public ::testing::TestWithParam<Start> {};
 
 TEST_P(Calculation, SeriesAWithZ20AndM2SavedPrintedAndLeft) {
-  testing::TempDir dir;
+  test::TempDir dir;
   PtyOptions o;
   o.cwd = dir.path().string();
   o.env = {"RATOLIN_LPT1=" + (dir / "lpt1.prn")};
@@ -100,14 +100,14 @@ TEST_P(Calculation, SeriesAWithZ20AndM2SavedPrintedAndLeft) {
   ASSERT_TRUE(leads_to(p, "\r", "Zadej jméno souboru:")) << s.dump();
   ASSERT_TRUE(leads_to(p, "protokol.txt\r", "Soubor uložen!")) << s.dump();
   ASSERT_TRUE(leads_to(p, " ", module)) << s.dump();
-  EXPECT_EQ(undated(testing::read_bytes(dir / "protokol.txt")), kReport);
+  EXPECT_EQ(undated(test::read_bytes(dir / "protokol.txt")), kReport);
 
   // Printed to LPT1, a file here.
   ASSERT_TRUE(leads_to(p, "\x1b[21~\t", "Tisk protokolu na tiskárně")) << s.dump();
   ASSERT_TRUE(leads_to(p, "\r", "Vyberte port, kde je tiskárna: LPT1")) << s.dump();
   ASSERT_TRUE(leads_to(p, "\r", "Tisknu ... OK")) << s.dump();
   ASSERT_TRUE(leads_to(p, " ", module)) << s.dump();
-  EXPECT_EQ(undated(testing::read_bytes(dir / "lpt1.prn")), kReport + "\f");
+  EXPECT_EQ(undated(test::read_bytes(dir / "lpt1.prn")), kReport + "\f");
 
   // The help, a page down, and back.
   ASSERT_TRUE(leads_to(p, "\x1bOP", "RATOLIN 1.16f - NÁPOVĚDA")) << s.dump();

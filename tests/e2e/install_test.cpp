@@ -17,12 +17,12 @@ namespace fs = std::filesystem;
 class ManifestKept {
  public:
   explicit ManifestKept(fs::path build) : path_(build / "install_manifest.txt") {
-    if (fs::exists(path_)) kept_ = testing::read_bytes(path_);
+    if (fs::exists(path_)) kept_ = test::read_bytes(path_);
   }
   ~ManifestKept() {
     std::error_code ec;
     if (kept_) {
-      testing::write_bytes(path_, *kept_);
+      test::write_bytes(path_, *kept_);
     } else {
       fs::remove(path_, ec);
     }
@@ -34,7 +34,7 @@ class ManifestKept {
 };
 
 TEST(Install, ProgramFindsItsDataFilesAndTheManualRenders) {
-  testing::TempDir dir;
+  test::TempDir dir;
   fs::path prefix = dir.path() / "prefix";
   ASSERT_LT((prefix / "bin/../share/ratolin/latin2.fnt").string().size(), 80u)
       << "the program's data-file paths hold at most 79 characters: TMPDIR is too deep";

@@ -32,7 +32,7 @@ class ProgramCopy {
   std::string dir() const { return dir_.path().string(); }
 
  private:
-  testing::TempDir dir_;
+  test::TempDir dir_;
 };
 
 // A command run to its end without a terminal, standard input empty.

@@ -285,14 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Terminal, RedirectedStandardOutputTakesTheLogAndTheBanner) {
-  testing::TempDir dir;
+  test::TempDir dir;
   PtyOptions o;
   o.stdout_path = dir / "stdout.txt";
   PtyProgram p(ratolin(), o);
   ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
   p.send("\x1b");
   ASSERT_TRUE(exited_with(p.wait_exit(kPatience), 0));
-  std::string out = testing::read_bytes(o.stdout_path);
+  std::string out = test::read_bytes(o.stdout_path);
   EXPECT_TRUE(out.starts_with("\n" + std::string(kStartUp) + "\n* Inicializace:\n")) << out;
   EXPECT_TRUE(out.ends_with("* Inicializace: ok\n\nRatolin v. 1.16f - konec\n")) << out;
   EXPECT_FALSE(p.screen().contains("Inicializace")) << p.screen().dump();

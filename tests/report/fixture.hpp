@@ -17,7 +17,7 @@
 #include "support/tempdir.hpp"
 #include "report/protokol.hpp"
 
-namespace ratolin::testing {
+namespace ratolin::test {
 
 namespace fs = std::filesystem;
 
@@ -89,4 +89,4 @@ class ReportDialog : public ::testing::Test {
   }
 };
 
-}  // namespace ratolin::testing
+}  // namespace ratolin::test

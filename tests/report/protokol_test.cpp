@@ -17,7 +17,7 @@
 namespace ratolin {
 namespace {
 
-using testing::calculate;
+using test::calculate;
 
 TEST(Formathodnota, TrailingZerosAndPointBecomeBlanks) {
   struct Case {
@@ -44,7 +44,7 @@ TEST(Formathodnota, TrailingZerosAndPointBecomeBlanks) {
 class Protokol : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::setup_gear_form();
+    test::setup_gear_form();
     set_datetime_override(&kWhen);
   }
   void TearDown() override { set_datetime_override(nullptr); }
@@ -65,7 +65,7 @@ constexpr const char* kHead =
 TEST_F(Protokol, WritesTheFormAsText) {
   struct Case {
     const char* what;
-    testing::Inputs inputs;
+    test::Inputs inputs;
     std::uint8_t lit;  // bit i lights hlaseni[i]
     const char* body;
   } const cases[] = {
@@ -117,8 +117,8 @@ TEST_F(Protokol, WritesTheFormAsText) {
 
 TEST_F(Protokol, ARootDiameterOfRoundingNoiseIsZero) {
   // D - 2.5 m leaves -2.8e-17 (series B) and -5.6e-17 (series A, from Da).
-  const testing::Inputs cases[] = {{{"m", 0.07}, {"D", 0.175}}, {{"m", 0.08}, {"Da", 0.36}}};
-  for (const testing::Inputs& inputs : cases) {
+  const test::Inputs cases[] = {{{"m", 0.07}, {"D", 0.175}}, {{"m", 0.08}, {"Da", 0.36}}};
+  for (const test::Inputs& inputs : cases) {
     calculate(inputs);
     std::string text = report();
     EXPECT_NE(text.find("Df: 0     \t\t"), std::string::npos) << text;

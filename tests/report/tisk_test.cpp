@@ -17,9 +17,9 @@
 namespace ratolin {
 namespace {
 
-using namespace testing;  // the dialog fixture and its rows
+using namespace test;  // the dialog fixture and its rows
 
-class Print : public testing::ReportDialog {
+class Print : public test::ReportDialog {
  protected:
   struct Call {
     int cmd, abyte, port;
@@ -35,7 +35,7 @@ class Print : public testing::ReportDialog {
   }
   void TearDown() override {
     set_printer_bios(nullptr);
-    testing::ReportDialog::TearDown();
+    test::ReportDialog::TearDown();
   }
 };
 
@@ -195,19 +195,19 @@ TEST_F(Print, FailedWriteIsReportedNotOk) {
 }
 
 TEST_F(Print, ReportReachesACupsQueue) {
-  testing::PrivateCups cups;
+  test::PrivateCups cups;
   if (!cups.unavailable.empty()) GTEST_SKIP() << cups.unavailable;
   ::setenv("RATOLIN_LPT3", "cups:ci", 1);
   term.keys("\b3\r").keys(" ");
   EXPECT_EQ(printprotokol(nullptr), 0);
   EXPECT_EQ(shot_text(-1, kRow5), " Tisknu ... OK");
-  EXPECT_EQ(cups.printed(), testing::PrivateCups::as_printed(report() + "\f"));
+  EXPECT_EQ(cups.printed(), test::PrivateCups::as_printed(report() + "\f"));
 }
 
 TEST_F(Print, StoppedCupsQueueIsOffLine) {
-  testing::PrivateCups cups;
+  test::PrivateCups cups;
   if (!cups.unavailable.empty()) GTEST_SKIP() << cups.unavailable;
-  ASSERT_TRUE(testing::PrivateCups::run("cupsdisable ci"));
+  ASSERT_TRUE(test::PrivateCups::run("cupsdisable ci"));
   ::setenv("RATOLIN_LPT1", "cups:ci", 1);
   term.keys("\r").keys(" ").key(kKeyEsc);
   EXPECT_EQ(printprotokol(nullptr), 0);

@@ -36,9 +36,9 @@ extern "C" int statvfs(const char* path, struct statvfs* buf) {
 namespace ratolin {
 namespace {
 
-using namespace testing;  // the dialog fixture and its rows
+using namespace test;  // the dialog fixture and its rows
 
-class Save : public testing::ReportDialog {};
+class Save : public test::ReportDialog {};
 
 TEST_F(Save, WritesTheReportWithCrLf) {
   term.keys("protokol.txt\r").keys(" ");
@@ -242,7 +242,7 @@ TEST_F(Save, FailedWriteIsReportedAndLeavesNoFile) {
 }
 
 TEST_F(Save, FullFileSystemIsRefusedAndLeavesNoFile) {
-  testing::PrivateTmpfs full_fs(dir / "plny", 0, "size=4k");
+  test::PrivateTmpfs full_fs(dir / "plny", 0, "size=4k");
   if (!full_fs.mounted()) GTEST_SKIP() << "mounting is not allowed here";
   std::ofstream("plny/vypln") << std::string(4096, 'x');
   term.keys("plny/p.txt\r ").key(kKeyEsc);

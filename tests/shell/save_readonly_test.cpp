@@ -14,10 +14,10 @@
 namespace ratolin {
 namespace {
 
-class SaveReadOnly : public testing::ReportDialog {};
+class SaveReadOnly : public test::ReportDialog {};
 
 TEST_F(SaveReadOnly, DialogAsksAndEscGivesUp) {
-  testing::PrivateTmpfs ro(dir / "ro", MS_RDONLY, "size=64k");
+  test::PrivateTmpfs ro(dir / "ro", MS_RDONLY, "size=64k");
   if (!ro.mounted()) GTEST_SKIP() << "mounting is not allowed here";
   initkrit();
   // Enter retries and meets the same fault; Esc gives up.
@@ -30,8 +30,8 @@ TEST_F(SaveReadOnly, DialogAsksAndEscGivesUp) {
     EXPECT_EQ(bottom.rfind(" Chyba: [C] disk je chranen proti zapisu", 0), 0u) << bottom;
     EXPECT_EQ(shot_attr(n, 2, 25), 0x4F);
   }
-  EXPECT_EQ(shot_text(-1, testing::kRow5), " Přerušeno uživatelem!"_cp);
-  EXPECT_EQ(shot_text(-1, testing::kRow9), " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
+  EXPECT_EQ(shot_text(-1, test::kRow5), " Přerušeno uživatelem!"_cp);
+  EXPECT_EQ(shot_text(-1, test::kRow9), " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
   EXPECT_EQ(shot_text(-1, 25, 1, 80), "") << "the bottom row is given back";
   EXPECT_EQ(kritchyba, 0);
   EXPECT_FALSE(std::filesystem::exists("ro/p.txt"));

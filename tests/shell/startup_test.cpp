@@ -29,7 +29,7 @@ const std::vector<Sound> kClick = {{1000, 10}};
 class Run : public ::testing::Test {
  protected:
   HeadlessBackend term;
-  testing::TempDir dir;
+  test::TempDir dir;
 
   void SetUp() override {
     const char* build = std::getenv("RATOLIN_BUILD_DIR");

@@ -19,7 +19,7 @@
 
 #include "support/tempdir.hpp"
 
-namespace ratolin::testing {
+namespace ratolin::test {
 
 class PrivateCups {
  public:
@@ -167,4 +167,4 @@ class PrivateCups {
   pid_t pid_ = -1;
 };
 
-}  // namespace ratolin::testing
+}  // namespace ratolin::test

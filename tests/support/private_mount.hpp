@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace ratolin::testing {
+namespace ratolin::test {
 
 class PrivateTmpfs {
  public:
@@ -32,4 +32,4 @@ class PrivateTmpfs {
   bool mounted_ = false;
 };
 
-}  // namespace ratolin::testing
+}  // namespace ratolin::test

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-namespace ratolin::testing {
+namespace ratolin::test {
 
 class TempDir {
  public:
@@ -39,4 +39,4 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-}  // namespace ratolin::testing
+}  // namespace ratolin::test

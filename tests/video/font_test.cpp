@@ -13,8 +13,8 @@
 namespace ratolin {
 namespace {
 
-using testing::Bytes;
-using testing::Scratch;
+using test::Bytes;
+using test::Scratch;
 
 // A font file: signature, height, the free byte, and patterns i*7 mod 256.
 Bytes fontfile(std::size_t size = kFontFileSize, std::uint8_t sig = 0xFF, std::uint8_t height = 16,

@@ -14,8 +14,8 @@
 namespace ratolin {
 namespace {
 
-using testing::Bytes;
-using testing::Scratch;
+using test::Bytes;
+using test::Scratch;
 
 // W x H characters 'A', 'B', ... by row; free bytes 0xEE; delta bytes more or fewer.
 Bytes image(int w, int h, int delta = 0) {

@@ -10,7 +10,7 @@
 
 #include "support/tempdir.hpp"
 
-namespace ratolin::testing {
+namespace ratolin::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -57,4 +57,4 @@ class EnvVar {
   bool had_ = false;
 };
 
-}  // namespace ratolin::testing
+}  // namespace ratolin::test

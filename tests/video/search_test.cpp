@@ -16,8 +16,8 @@ namespace ratolin {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::EnvVar;
-using testing::Scratch;
+using test::EnvVar;
+using test::Scratch;
 
 std::vector<std::string> g_tried;
 void record(const char* cand) { g_tried.emplace_back(cand); }

@@ -19,8 +19,8 @@
 namespace ratolin {
 namespace {
 
-using testing::Bytes;
-using testing::Scratch;
+using test::Bytes;
+using test::Scratch;
 
 // One document row: its number in the first cells, then dots; attribute by row.
 void put_row(Bytes& b, std::size_t offset, long row) {

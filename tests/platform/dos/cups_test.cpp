@@ -9,7 +9,7 @@
 namespace ratolin {
 namespace {
 
-using testing::PrivateCups;
+using test::PrivateCups;
 
 TEST(CupsPort, StatesOfARealQueue) {
   PrivateCups cups;

@@ -19,8 +19,8 @@
 namespace ratolin {
 namespace {
 
-using testing::TempDir;
-using testing::write_bytes;
+using test::TempDir;
+using test::write_bytes;
 
 // --- Directory search ---------------------------------------------------
 // One of each kind of entry, searched for by a relative name from inside the

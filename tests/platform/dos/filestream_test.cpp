@@ -17,9 +17,9 @@
 namespace ratolin {
 namespace {
 
-using testing::read_bytes;
-using testing::TempDir;
-using testing::write_bytes;
+using test::read_bytes;
+using test::TempDir;
+using test::write_bytes;
 
 TEST(ReportFile, LineEndsAreCrLf) {
   TempDir dir;

@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::read_bytes;
-using testing::TempDir;
+using test::read_bytes;
+using test::TempDir;
 
 TEST(LpStatus, RegisterBecomesBiosByte) {
   struct Case {
