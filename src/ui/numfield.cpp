@@ -12,6 +12,7 @@
 #include "platform/dos/messages.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/fieldwin.hpp"
+#include "ui/numtext.hpp"
 #include "ui/sline.hpp"
 
 namespace ratolin {
@@ -139,7 +140,8 @@ int editnum(policko* field) {
         if (text[pos] == '.') point = false;
         text[pos--] = '\0';
         shownum(field, pos, text.data(), 1);
-      } else if (k.code == '.' && !field->flags.integer) {
+      } else if (k.code < 0x80 && is_decimal_point(static_cast<char>(k.code)) && !field->flags.integer) {
+        // The decimal comma (Czech writing, a Czech keypad's decimal key) is the point.
         if (pos > kEditTextLimit) {
           beepchyba();
         } else if (!point) {

@@ -63,11 +63,16 @@ TEST(Numfield, KeyScripts) {
       {"typed over a deleted number, rounded", modulefield(1), chars("\b1.23456\r"), KEYENTER, 1.2346, "1.2346", 0},
       {"Backspace on the lone blank", modulefield(1), chars("\b\b\r"), KEYENTER, 0, "0", 1},
       {"a second point is ignored", modulefield(1), chars(".5.2\r"), KEYENTER, 1.52, "1.52", 0},
+      {"the decimal comma is the point", modulefield(0), chars("\b2,5\r"), KEYENTER, 2.5, "2.5", 0},
+      {"one point, comma or not", modulefield(1), chars(",5.2,\r"), KEYENTER, 1.52, "1.52", 0},
+      {"a deleted comma can be typed again", modulefield(0), chars(",5\b\b,7\r"), KEYENTER, 0.7, "0.7", 0},
+      {"integer ignores the comma", modulefield(0, kIn | kInteger), chars("2,5\r"), KEYENTER, 25, "25", 0},
+      {"port: no comma", portfield(), chars("\b,3\r"), KEYENTER, 3, "3", 0},
       {"a deleted point can be typed again", modulefield(0), chars(".5\b\b.7\r"), KEYENTER, 0.7, "0.7", 0},
       {"typing appends to the old value", modulefield(2.5), chars("5\t"), KEYTAB, 2.55, "2.55", 0},
       {"no minus sign can be typed", modulefield(-12.5), chars("\b-\r"), KEYENTER, -12, "-12", 0},
       {"a negative value shortened to its sign", modulefield(-5), chars("\b\r"), KEYENTER, 0, "0", 0},
-      {"other keys are ignored", modulefield(1), chars("a+ ,") + std::vector<int>{X(kScanHome), X(kScanDel), X(46)} +
+      {"other keys are ignored", modulefield(1), chars("a+ ;") + std::vector<int>{X(kScanHome), X(kScanDel), X(46)} +
                                                      chars("\r"),
        KEYENTER, 1, "1", 0},
       {"nonzero holds the moving keys at 0", modulefield(0, kIn | kNonzero),
