@@ -3,6 +3,7 @@
 #   scripts/fuzz.sh brief   a few seconds each (part of make test); skipped
 #                           cleanly when clang or its libFuzzer runtime is missing
 #   scripts/fuzz.sh long    FUZZ_RUNS inputs each (10 million unless set), all at once
+# FUZZ_TARGETS="program search" runs only the targets named.
 # New inputs are kept in build-fuzz/corpus/NAME; the seeds in fuzz/corpus/NAME.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,7 +42,11 @@ fi
 cmake --build "$build" --target fuzzers
 
 targets=()
-for exe in "$build"/fuzz/fuzz_*; do [[ -x "$exe" ]] && targets+=("$exe"); done
+for exe in "$build"/fuzz/fuzz_*; do
+  [[ -x "$exe" ]] || continue
+  if [[ -n "${FUZZ_TARGETS:-}" && " $FUZZ_TARGETS " != *" ${exe##*/fuzz_} "* ]]; then continue; fi
+  targets+=("$exe")
+done
 [[ ${#targets[@]} -gt 0 ]] || { echo "fuzz: no targets built" >&2; exit 1; }
 
 if [[ "$mode" == brief ]]; then
@@ -50,6 +55,8 @@ else
   limit=(-runs="$runs")
 fi
 
+# Absolute paths: the whole-program target works in a directory of its own.
+build=$(realpath "$build")
 mkdir -p "$build/logs"
 pids=()
 for exe in "${targets[@]}"; do
@@ -57,7 +64,7 @@ for exe in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   seeds=()
-  [[ -d "fuzz/corpus/$name" ]] && seeds=("fuzz/corpus/$name")
+  [[ -d "fuzz/corpus/$name" ]] && seeds=("$PWD/fuzz/corpus/$name")
   "$exe" "${limit[@]}" -max_len=12000 -print_final_stats=1 -artifact_prefix="$build/logs/$name-" \
     "$corpus" "${seeds[@]}" >"$build/logs/$name.log" 2>&1 &
   pids+=($!)
