@@ -1,35 +1,48 @@
 # Thin front end over CMake; the real build lives in CMakeLists.txt.
+# Each target installs (scripts/bootstrap.sh TARGET) only the Debian packages
+# it needs itself; install, uninstall and deb install none.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all run screenshots test test-plain test-asan test-fuzz bench fuzz install clean bootstrap
+.PHONY: all run screenshots test test-plain test-asan test-fuzz bench fuzz install uninstall deb clean
+# Steps run one after the other; CMake and CTest run their own jobs in parallel.
+.NOTPARALLEL:
 
-all: bootstrap $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+# The programs, their data files and documents; no tests.
+all: bootstrap-build $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 
-bootstrap:
-	@scripts/bootstrap.sh
+# Only the program itself.
+run: bootstrap-build $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target ratolin
+	./$(BUILD)/ratolin $(ARGS)
+
+# bootstrap-NAME for each NAME_required list of scripts/bootstrap.sh.
+BOOTSTRAPS := $(patsubst %,bootstrap-%,$(shell sed -n 's/^\([a-z]*\)_required=.*/\1/p' scripts/bootstrap.sh))
+.PHONY: $(BOOTSTRAPS)
+$(BOOTSTRAPS): bootstrap-%:
+	@scripts/bootstrap.sh $*
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN)
 
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DRATOLIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-
-run: all
-	./$(BUILD)/ratolin $(ARGS)
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DRATOLIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DRATOLIN_TESTS_REQUIRED=ON
 
 # doc/screens/*.png from scripted runs (the test screenshots_are_current keeps them so).
-screenshots: all
-	cmake --build $(BUILD) --target screenshots
+screenshots: bootstrap-screenshots $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target screenshots
 
 # The suite once as built for users, once under ASan and UBSan; the fuzz
 # targets briefly in between (skipped without clang's libFuzzer).
-test: bootstrap test-plain test-fuzz test-asan
+test: bootstrap-test test-plain test-fuzz test-asan
 
+# A build made before the tests' packages were there is configured again,
+# now with the tests.
 test-plain: $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DRATOLIN_TESTS=ON -DRATOLIN_TESTS_REQUIRED=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300
 
@@ -39,19 +52,30 @@ test-asan: $(ASAN_BUILD)/build.ninja
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 600
 
 # Side-by-side figures with a peer program; not part of the test's pass or fail.
-bench: all
-	@scripts/bootstrap.sh --bench
+bench: bootstrap-bench $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target ratolin bench_floor
 	python3 bench/bench.py --ratolin $(BUILD)/ratolin --floor $(BUILD)/bench_floor
 
 test-fuzz:
 	scripts/fuzz.sh brief
 
 # Each fuzz target for 10 million inputs (FUZZ_RUNS=N for another count).
-fuzz: bootstrap
+fuzz: bootstrap-fuzz
 	scripts/fuzz.sh long
 
-install: all
-	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+# Stripped, with the documents; what was written is listed in
+# $(BUILD)/install_manifest.txt for make uninstall.
+install: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+	cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix $(PREFIX))
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+
+# $(BUILD)/ratolin_<version>_<arch>.deb
+deb: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -1,32 +1,110 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, then nothing else.
-# Safe to run every time: with everything present it only checks and exits.
+# Installs the Debian packages that the named make targets need, and nothing
+# more; with everything present it only checks and exits.
+#
+#   scripts/bootstrap.sh TARGET...        install what is missing (as root or through sudo)
+#   scripts/bootstrap.sh --list TARGET... print the packages, one a line:
+#                                         "required NAME" or "optional NAME"
+#
+# Every target has two lists below: TARGET_required, without which the target
+# fails, and TARGET_optional, which is installed when it can be (what needs it
+# skips otherwise). Every target also gets the build's packages. A new target
+# needs only its two lists, and its row in the README's table of packages.
+# `make install` and `make deb` call no bootstrap: the build's packages do.
 set -euo pipefail
 
-# Build and test dependencies (Debian 12 package names).
-packages=(
+# make, make run, make install, make deb: the program and its package.
+build_required=(
   cmake ninja-build g++ pkg-config make
   python3                 # the tools that make the data files
   libncurses-dev          # terminfo for the terminal backend
-  libcups2-dev            # printing through CUPS
+  libcups2-dev            # printing through CUPS (the library is loaded only to print)
+  dpkg-dev file           # make deb: the package's dependencies (dpkg-shlibdeps)
+)
+build_optional=()
+
+# make test: GoogleTest, a reference terminal, and the tools the tests drive.
+test_required=(
   libgtest-dev libgmock-dev
   libvterm-dev            # terminal emulator for the pseudo-terminal tests
   cups cups-filters       # a private CUPS server for the printing tests
-  man-db                  # man -l for the installed manual page
-  libpng-dev              # the screenshots in doc/screens (a build tool)
+  man-db                  # man --warnings -l for the manual page
+  desktop-file-utils      # desktop-file-validate for the desktop entry
+  libpng-dev              # the screenshots in doc/screens, kept current by a test
 )
-# Wanted but not required: the fuzz run (clang, libFuzzer) and the benchmarks.
-optional=(clang libclang-rt-14-dev dialog hyperfine)
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(dialog hyperfine)
+test_optional=(
+  clang libclang-rt-dev   # the brief fuzz run; skipped without them
+)
+
+# make bench: the peer program of the side-by-side figures.
+bench_required=(dialog)
+bench_optional=()
+
+# make screenshots: libpng for the tool that draws them.
+screenshots_required=(libpng-dev)
+screenshots_optional=()
+
+# make fuzz: clang with its libFuzzer runtime.
+fuzz_required=(clang libclang-rt-dev)
+fuzz_optional=()
+
+usage() {
+  local targets
+  targets=$(compgen -A variable | sed -n 's/_required$//p' | tr '\n' ' ')
+  echo "usage: $0 [--list] TARGET...   (targets: ${targets% })" >&2
+  exit 2
+}
+
+list_only=0
+if [[ "${1:-}" == "--list" ]]; then
+  list_only=1
+  shift
+fi
+[[ $# -gt 0 ]] || usage
+
+required=("${build_required[@]}")
+optional=("${build_optional[@]}")
+for target in "$@"; do
+  [[ "$target" =~ ^[a-z]+$ ]] && declare -p "${target}_required" >/dev/null 2>&1 || {
+    echo "bootstrap: no such target: $target" >&2
+    usage
+  }
+  [[ "$target" == build ]] && continue
+  declare -n own_required="${target}_required" own_optional="${target}_optional"
+  required+=("${own_required[@]}")
+  optional+=("${own_optional[@]}")
+  unset -n own_required own_optional
+done
+
+# Each name once; a required one is never optional as well.
+dedup() {
+  local -A seen=()
+  local p
+  for p in "$@"; do
+    [[ -n "${seen[$p]:-}" ]] || { seen[$p]=1; printf '%s\n' "$p"; }
+  done
+}
+mapfile -t required < <(dedup "${required[@]}")
+mapfile -t optional < <(dedup "${optional[@]}")
+opt=()
+for p in "${optional[@]}"; do
+  [[ " ${required[*]} " == *" $p "* ]] || opt+=("$p")
+done
+optional=("${opt[@]}")
+
+if ((list_only)); then
+  for p in "${required[@]}"; do echo "required $p"; done
+  for p in "${optional[@]}"; do echo "optional $p"; done
+  exit 0
 fi
 
 installed() {
-  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q '^install ok installed$'
+  # A package whose triggers are still pending is installed all the same.
+  dpkg-query -W -f='${db:Status-Abbrev}\n' "$1" 2>/dev/null | grep -q '^.[iWt]'
 }
 
 missing=()
-for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+for p in "${required[@]}"; do installed "$p" || missing+=("$p"); done
 missing_optional=()
 for p in "${optional[@]}"; do installed "$p" || missing_optional+=("$p"); done
 
@@ -42,24 +120,32 @@ else
     echo "bootstrap: install them as root (apt-get install ${missing[*]}) or allow sudo, then run again." >&2
     exit 1
   fi
-  echo "bootstrap: optional packages not installed (fuzzing or benchmarks skipped): ${missing_optional[*]}" >&2
+  echo "bootstrap: optional packages not installed (what needs them is skipped): ${missing_optional[*]}" >&2
   exit 0
 fi
 
 apt_install() {
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "$@"
+  # Another apt-get at work (a parallel build) is waited for, not a failure.
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "$@"
 }
 
 want=("${missing[@]}" "${missing_optional[@]}")
 echo "bootstrap: installing ${want[*]}" >&2
-if ! apt_install "${want[@]}" >/dev/null 2>&1; then
-  "${as_root[@]}" apt-get update -qq >/dev/null 2>&1 || true
-  if ! apt_install "${want[@]}" >/dev/null; then
-    # The optional ones must not stop a build that has what it needs.
-    if [[ ${#missing[@]} -gt 0 ]] && ! apt_install "${missing[@]}" >/dev/null; then
-      echo "bootstrap: apt-get could not install: ${missing[*]}" >&2
-      exit 1
-    fi
-    echo "bootstrap: optional packages not installed: ${missing_optional[*]}" >&2
-  fi
+apt_install "${want[@]}" >/dev/null 2>&1 && exit 0
+"${as_root[@]}" apt-get update -qq >/dev/null 2>&1 || true
+apt_install "${want[@]}" >/dev/null 2>&1 && exit 0
+
+# Something would not install: the required ones must, the optional ones one by one may.
+if [[ ${#missing[@]} -gt 0 ]] && ! apt_install "${missing[@]}" >/dev/null; then
+  echo "bootstrap: apt-get could not install: ${missing[*]}" >&2
+  exit 1
 fi
+left=()
+for p in "${missing_optional[@]}"; do
+  apt_install "$p" >/dev/null 2>&1 || left+=("$p")
+done
+if [[ ${#left[@]} -gt 0 ]]; then
+  echo "bootstrap: optional packages not installed (what needs them is skipped): ${left[*]}" >&2
+fi
+exit 0

@@ -1,10 +1,12 @@
-// The installed layout: the program in <prefix>/bin finds its data files in
-// <prefix>/share/ratolin wherever it is started from, and its manual renders.
+// make install and make uninstall: the program in <prefix>/bin, stripped,
+// finds its data files in <prefix>/share/ratolin wherever it is started from,
+// its manual renders, and the uninstall leaves nothing of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
+#include "installed.hpp"
 #include "ratolin.hpp"
 
 namespace ratolin::test {
@@ -33,39 +35,68 @@ class ManifestKept {
   std::optional<std::string> kept_;
 };
 
-TEST(Install, ProgramFindsItsDataFilesAndTheManualRenders) {
+std::vector<std::string> files_under(const fs::path& dir) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (!e.is_directory()) files.push_back(fs::relative(e.path(), dir).string());
+  return files;
+}
+
+Outcome make(const std::string& target, const fs::path& prefix) {
+  return run({"make", "-C", RATOLIN_SOURCE_DIR, "--no-print-directory", target,
+              std::string("BUILD=") + RATOLIN_BUILD_DIR, "PREFIX=" + prefix.string()},
+             {"MAKEFLAGS=", "MAKELEVEL=", "MFLAGS="});  // not the settings of a make that runs the tests
+}
+
+TEST(Install, StrippedWithItsDocumentsFindsItsDataAndUninstallsWithoutATrace) {
   test::TempDir dir;
   fs::path prefix = dir.path() / "prefix";
   ASSERT_LT((prefix / "bin/../share/ratolin/latin2.fnt").string().size(), 80u)
       << "the program's data-file paths hold at most 79 characters: TMPDIR is too deep";
-  {
-    ManifestKept kept(RATOLIN_BUILD_DIR);
-    Outcome install = run({RATOLIN_CMAKE, "--install", RATOLIN_BUILD_DIR, "--prefix", prefix.string()});
-    ASSERT_TRUE(exited_with(install.status, 0)) << install.out << install.err;
-  }
+  ManifestKept kept(RATOLIN_BUILD_DIR);
+  Outcome install = make("install", prefix);
+  ASSERT_TRUE(exited_with(install.status, 0)) << install.out << install.err;
+
+  for (const char* f : {"bin/ratolin", "share/ratolin/latin2.fnt", "share/ratolin/logo.wmg", "share/ratolin/info.nfo",
+                        "share/ratolin/help.nfo", "share/man/man1/ratolin.1.gz", "share/applications/ratolin.desktop",
+                        "share/doc/ratolin/README.md", "share/doc/ratolin/LICENSE",
+                        "share/doc/ratolin/latin2.fnt.LICENSE"})
+    EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
+  EXPECT_EQ(unstripped_sections(prefix / "bin/ratolin"), std::vector<std::string>{});
 
   fs::create_directory(dir.path() / "elsewhere");
-  PtyOptions o;
-  o.cwd = dir / "elsewhere";
-  o.env = {"PATH=/usr/bin:/bin"};
-  PtyProgram p(ratolin({"-novga", "-nowaits"}, (prefix / "bin/ratolin").string()), o);
-  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
-  p.send("\x1bOP");
-  EXPECT_TRUE(p.wait_text("RATOLIN 1.16f - NÁPOVĚDA", kPatience)) << p.screen().dump();
-  p.send("\x1b");
-  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
-  p.send("\x1b");
-  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+  {
+    PtyOptions o;
+    o.cwd = dir / "elsewhere";
+    o.env = {"PATH=/usr/bin:/bin"};
+    PtyProgram p(ratolin({"-novga", "-nowaits"}, (prefix / "bin/ratolin").string()), o);
+    ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+    p.send("\x1bOP");
+    EXPECT_TRUE(p.wait_text("RATOLIN 1.16f - NÁPOVĚDA", kPatience)) << p.screen().dump();
+    p.send("\x1b");
+    ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+    p.send("\x1b");
+    EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+  }
 
-  fs::path page = prefix / "share/man/man1/ratolin.1";
-  ASSERT_TRUE(fs::is_regular_file(page));
-  if (run({"man", "--version"}).status != 0) GTEST_SKIP() << "man is not installed";
-  Outcome man = run({"man", "--warnings", "-l", page.string()},
-                    {"MANPAGER=cat", "PAGER=cat", "MANWIDTH=80", "LC_ALL=C.UTF-8", "HOME=" + dir.path().string()});
-  EXPECT_TRUE(exited_with(man.status, 0)) << man.err;
-  EXPECT_EQ(man.err, "");
-  EXPECT_TRUE(man.out.starts_with("RATOLIN(1)")) << man.out;
-  EXPECT_NE(man.out.find("ratolin [-novga] [-noczech] [-nowaits]"), std::string::npos) << man.out;
+  if (have("man")) {
+    Outcome man = run({"man", "--warnings", "-l", (prefix / "share/man/man1/ratolin.1.gz").string()},
+                      {"MANPAGER=cat", "PAGER=cat", "MANWIDTH=80", "LC_ALL=C.UTF-8", "HOME=" + dir.path().string()});
+    EXPECT_TRUE(exited_with(man.status, 0)) << man.err;
+    EXPECT_EQ(man.err, "") << "groff's warnings";
+    EXPECT_TRUE(man.out.starts_with("RATOLIN(1)")) << man.out;
+    EXPECT_NE(man.out.find("ratolin [-novga] [-noczech] [-nowaits]"), std::string::npos) << man.out;
+  }
+
+  Outcome uninstall = make("uninstall", prefix);
+  ASSERT_TRUE(exited_with(uninstall.status, 0)) << uninstall.out << uninstall.err;
+  EXPECT_EQ(files_under(prefix), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(prefix / "share/ratolin"));
+  EXPECT_FALSE(fs::exists(prefix / "share/doc/ratolin"));
+
+  // Once more is nothing to do, not a failure.
+  Outcome again = make("uninstall", prefix);
+  EXPECT_TRUE(exited_with(again.status, 0)) << again.out << again.err;
 }
 
 }  // namespace

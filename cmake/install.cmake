@@ -1,0 +1,25 @@
+# What an install writes besides the programs and their data files.
+
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+
+# Manual pages are installed compressed, as Debian has them: ratolin_man_page(doc/NAME.SECTION).
+function(ratolin_man_page source)
+  get_filename_component(name ${source} NAME)
+  string(REGEX REPLACE ".*\\.([1-9])$" "\\1" section ${name})
+  set(out ${PROJECT_BINARY_DIR}/man/${name}.gz)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${PROJECT_BINARY_DIR}/man/${name}
+    COMMAND ${GZIP_EXECUTABLE} -9nf ${PROJECT_BINARY_DIR}/man/${name}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}" VERBATIM)
+  add_custom_target(man_${name} ALL DEPENDS ${out})
+  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
+
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/ratolin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The licences as files for a plain install; a Debian package has them in its
+# copyright file instead.
+install(FILES LICENSE data/latin2.fnt.LICENSE data/cp437.fnt.LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)

@@ -1,0 +1,72 @@
+# `programs`: everything an install writes, built without the tests (make,
+# make install, make deb); and the Debian package (make deb) through CPack.
+
+# Every target outside tests/, fuzz/ and tools/ (the screenshots), so a new
+# program is built and installed without being named here.
+function(ratolin_product_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${sub})
+    if(NOT rel MATCHES "^(tests|fuzz|tools)(/|$)")
+      ratolin_product_targets(${sub} more)
+      list(APPEND targets ${more})
+    endif()
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+ratolin_product_targets(${PROJECT_SOURCE_DIR} product)
+add_custom_target(programs)
+add_dependencies(programs ${product})
+
+# An install or a package builds only `programs`, never the whole tree.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
+# Only in the package: its copyright file and changelog in Debian's formats.
+set(changelog ${PROJECT_BINARY_DIR}/debian/changelog)
+add_custom_command(
+  OUTPUT ${changelog}.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/changelog ${changelog}
+  COMMAND ${GZIP_EXECUTABLE} -9nf ${changelog}
+  DEPENDS doc/changelog
+  COMMENT "Compressing the changelog" VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${changelog}.gz)
+add_dependencies(programs debian_changelog)
+install(FILES doc/copyright ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+
+set(RATOLIN_MAINTAINER "tým Ratolin <ratolin@example.org>" CACHE STRING
+    "The Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ratolin)
+set(CPACK_PACKAGE_VERSION ${RATOLIN_VERSION})
+set(CPACK_PACKAGE_VENDOR "tým Ratolin")
+set(CPACK_PACKAGE_CONTACT ${RATOLIN_MAINTAINER})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# One package of every component but the plain install's licence files.
+get_cmake_property(components COMPONENTS)
+list(REMOVE_ITEM components licence)
+set(CPACK_COMPONENTS_ALL ${components})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_NAME ratolin)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time when present: printing to CUPS, tones through the sound server.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcups2, libpulse0")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "spur gear dimension calculator for the terminal
+Ratolin calculates the dimensions of a spur gear in a full-screen text
+interface in Czech: pick a module series and one of seven input variants,
+type two known values, and all thirteen quantities of the gear are
+recalculated at once, with four indicators that warn of trouble. The result
+can be saved as a plain-text report or printed (to a printer device, a file
+or a CUPS queue).")
+
+include(CPack)

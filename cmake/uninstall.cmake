@@ -1,0 +1,43 @@
+# make uninstall: removes what the last install wrote, as its manifest lists
+# it, and then the program's own directories if they are left empty.
+#   cmake -DMANIFEST=build/install_manifest.txt -P cmake/uninstall.cmake
+if(NOT DEFINED MANIFEST)
+  message(FATAL_ERROR "usage: cmake -DMANIFEST=<build>/install_manifest.txt -P uninstall.cmake")
+endif()
+if(NOT EXISTS "${MANIFEST}")
+  message(STATUS "Nothing to uninstall: ${MANIFEST} does not exist")
+  return()
+endif()
+
+file(STRINGS "${MANIFEST}" files)
+set(failed "")
+set(dirs "")
+foreach(f IN LISTS files)
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    message(STATUS "Removing: ${f}")
+    file(REMOVE "${f}")
+    if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+      list(APPEND failed "${f}")
+    endif()
+  endif()
+  get_filename_component(dir "${f}" DIRECTORY)
+  list(APPEND dirs "${dir}")
+endforeach()
+
+# Only directories named after the program: bin or share/man are shared.
+list(REMOVE_DUPLICATES dirs)
+foreach(dir IN LISTS dirs)
+  get_filename_component(name "${dir}" NAME)
+  if(name MATCHES "^ratolin" AND IS_DIRECTORY "${dir}")
+    file(GLOB left "${dir}/*" "${dir}/.*")
+    if(NOT left)
+      file(REMOVE_RECURSE "${dir}")
+    endif()
+  endif()
+endforeach()
+
+if(failed)
+  list(JOIN failed "\n  " text)
+  message(FATAL_ERROR "Could not remove (permissions?):\n  ${text}")
+endif()
+file(REMOVE "${MANIFEST}")

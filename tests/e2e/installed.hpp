@@ -1,0 +1,49 @@
+// What the tests of an installed or packaged program share.
+#pragma once
+
+#include <elf.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ratolin.hpp"
+
+namespace ratolin::test {
+
+inline bool have(const std::string& tool, const std::string& option = "--version") {
+  return run({tool, option}).status == 0;
+}
+
+inline std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// A symbol table or debugging sections left in an ELF file.
+inline std::vector<std::string> unstripped_sections(const std::filesystem::path& path) {
+  std::string elf = test::read_bytes(path);
+  Elf64_Ehdr eh;
+  if (elf.size() < sizeof eh) return {"(not an ELF file)"};
+  std::memcpy(&eh, elf.data(), sizeof eh);
+  if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64) return {"(not ELF64)"};
+  auto section = [&](int i) {
+    Elf64_Shdr sh{};
+    std::size_t at = eh.e_shoff + static_cast<std::size_t>(i) * eh.e_shentsize;
+    if (at + sizeof sh <= elf.size()) std::memcpy(&sh, elf.data() + at, sizeof sh);
+    return sh;
+  };
+  Elf64_Shdr names = section(eh.e_shstrndx);
+  std::vector<std::string> found;
+  for (int i = 0; i < eh.e_shnum; ++i) {
+    Elf64_Shdr sh = section(i);
+    std::size_t at = names.sh_offset + sh.sh_name;
+    if (at >= elf.size()) continue;
+    std::string name = elf.c_str() + at;
+    if (sh.sh_type == SHT_SYMTAB || name.starts_with(".debug")) found.push_back(name);
+  }
+  return found;
+}
+
+}  // namespace ratolin::test
