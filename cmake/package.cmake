@@ -16,6 +16,7 @@ function(ratolin_product_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 ratolin_product_targets(${PROJECT_SOURCE_DIR} product)
+list(REMOVE_ITEM product ratolin_headless)  # the tests' console
 add_custom_target(programs)
 add_dependencies(programs ${product})
 

@@ -34,6 +34,7 @@ test_required=(
 )
 test_optional=(
   clang libclang-rt-dev   # the brief fuzz run; skipped without them
+  lintian                 # the check of the Debian package
 )
 
 # make bench: the peer program of the side-by-side figures.
