@@ -60,7 +60,7 @@ TEST(Install, StrippedWithItsDocumentsFindsItsDataAndUninstallsWithoutATrace) {
   for (const char* f : {"bin/ratolin", "share/ratolin/latin2.fnt", "share/ratolin/logo.wmg", "share/ratolin/info.nfo",
                         "share/ratolin/help.nfo", "share/man/man1/ratolin.1.gz", "share/applications/ratolin.desktop",
                         "share/doc/ratolin/README.md", "share/doc/ratolin/LICENSE",
-                        "share/doc/ratolin/latin2.fnt.LICENSE"})
+                        "share/doc/ratolin/latin2.fnt.LICENSE", "share/doc/ratolin/cp437.fnt.LICENSE"})
     EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
   EXPECT_EQ(unstripped_sections(prefix / "bin/ratolin"), std::vector<std::string>{});
 

@@ -79,7 +79,7 @@ TEST_F(Package, FieldsAndFiles) {
 
   std::string copyright = test::read_bytes(root.path() / "usr/share/doc/ratolin/copyright");
   EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
-  for (const char* part : {"\nFiles: *\n", "\nFiles: data/latin2.fnt\n", "\nLicense: Expat\n Permission is hereby",
+  for (const char* part : {"\nFiles: *\n", "\nFiles: data/latin2.fnt data/cp437.fnt\n", "\nLicense: Expat\n Permission is hereby",
                            "\nLicense: OFL-1.1\n SIL OPEN FONT LICENSE Version 1.1",
                            "OTHER DEALINGS IN THE FONT SOFTWARE.\n"})
     EXPECT_NE(copyright.find(part), std::string::npos) << part;
