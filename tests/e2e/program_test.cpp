@@ -22,5 +22,27 @@ TEST(Program, WithoutATerminalSaysSoAndEndsWithCode3) {
   EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
 }
 
+// In a terminal: the argument as typed, never obeyed, and the prompt on a line of its own.
+TEST(Program, UsageInATerminal) {
+  struct Case {
+    const char* arg;
+    const char* shown;
+  };
+  for (Case c : {Case{"-žluť", "-žluť"}, Case{"\x1b]2;TITLE\a\x1b[2J\x1b[H", "^[]2;TITLE^G^[[2J^[[H"}}) {
+    SCOPED_TRACE(c.shown);
+    PtyOptions o;
+    o.before = "$ ratolin ...\r\n";
+    PtyProgram p(ratolin({c.arg}), o);
+    ASSERT_TRUE(exited_with(p.wait_exit(kPatience), 3));
+    p.pump(50);
+    const VtScreen& s = p.screen();
+    EXPECT_EQ(s.text(1), "$ ratolin ...") << s.dump();
+    EXPECT_EQ(s.text(2), "Neznamy parametr: " + std::string(c.shown) + " !") << s.dump();
+    EXPECT_EQ(s.text(6), "'-nowaits' - necekat na stisk klavesy jako potvrzeni varovneho hlaseni");
+    EXPECT_EQ(s.cursor_y(), 7);
+    EXPECT_EQ(s.cursor_x(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace ratolin::test

@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOption,
                                            BadCase{"Slash", {"/novga"}, "/novga"},
                                            BadCase{"NoDash", {"novga"}, "novga"},
                                            BadCase{"TrailingBlank", {"-novga "}, "-novga "},
-                                           BadCase{"AfterAGoodOne", {"-noczech", "-x"}, "-x"}),
+                                           BadCase{"AfterAGoodOne", {"-noczech", "-x"}, "-x"},
+                                           BadCase{"Utf8AsGiven", {"-žluť"}, "-žluť"},
+                                           BadCase{"ControlsShown", {"\x1b]2;TITLE\a\x1b[2J"}, "^[]2;TITLE^G^[[2J"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 struct GoodCase {
@@ -125,6 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{"AnyOrder", {"-nowaits", "-noczech"}, 0, 0, 1, 1, false},
                       GoodCase{"StopsAtTheFirstUnknown", {"-noczech", "-x", "-novga"}, -1, 0, 1, 0, true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Usage, ArgumentsShownNeverObeyed) {
+  struct Case {
+    const char* arg;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"-žluť", "-žluť"},
+      {"plain", "plain"},
+      {"\x1b[2J\r\n\t\x7f", "^[[2J^M^J^I^?"},
+      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},   // C1 CSI in UTF-8
+      {"\x9b" "31m\xff", "\\x9b31m\\xff"},    // not UTF-8
+      {"\xc3", "\\xc3"},                          // cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},              // overlong
+      {"日本", "日本"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(visible_argument(c.arg), c.shown) << c.arg;
+}
 
 TEST(Progpath, KeepsArgumentZeroOrLeavesItOut) {
   for (std::size_t length : {10, 79, 80, 200}) {

@@ -1,5 +1,7 @@
 #include "platform/console/console.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -298,6 +300,33 @@ void dosputs(std::string_view text) {
     std::fflush(stdout);
   }
 }
+
+void dosputs_utf8(std::string_view utf8) {
+  if (g_backend == nullptr) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+    return;
+  }
+  std::string cp852;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    char32_t u = extra < 0 ? 0 : c & (0x7F >> extra);
+    std::size_t k = 1;
+    for (; extra > 0 && k <= static_cast<std::size_t>(extra) && i + k < utf8.size(); ++k) {
+      auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) break;
+      u = (u << 6) | (next & 0x3F);
+    }
+    bool whole = extra >= 0 && k == static_cast<std::size_t>(extra) + 1;
+    std::uint8_t code = whole ? unicode_to_cp852(u) : 0;
+    cp852 += code != 0 ? static_cast<char>(code) : '?';
+    i += whole ? k : 1;
+  }
+  dosputs(cp852);
+}
+
+bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int vdosprintf(const char* fmt, va_list ap) {
   std::string text = vformat(fmt, ap);

@@ -124,6 +124,11 @@ class savedtext {
 int dosprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int vdosprintf(const char* fmt, va_list ap);
 void dosputs(std::string_view text);  // no line end added
+// Text the user gave (an argument) in UTF-8: on a stream unchanged, on the
+// screen in code page 852 where it has the characters ('?' where not).
+void dosputs_utf8(std::string_view utf8);
+// Whether standard output is a terminal: a shell prompt then follows the output.
+bool stdout_is_terminal();
 
 // --- Video services behind the VGA routines -------------------------------
 bool vga_capable();
