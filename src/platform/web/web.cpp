@@ -1,0 +1,162 @@
+#include "platform/web/web.hpp"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "platform/console/cp852.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/console/vga_picture.hpp"
+#include "platform/dos/filestream.hpp"
+
+namespace ratolin {
+
+// The page's side (web/ratolin-page.js) answers these through Module.page.
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+// The next key the page has, waiting at most timeout_ms: -1, or the key packed
+// as kind << 28 | modifiers << 24 | value (see unpack below).
+EM_ASYNC_JS(int, page_next_key, (int timeout_ms), { return await Module.page.nextKey(timeout_ms); });
+EM_JS(void, page_tones, (const unsigned* hz_ms, int count), {
+  Module.page.tones(Array.from(HEAPU32.subarray(hz_ms >> 2, (hz_ms >> 2) + 2 * count)));
+});
+EM_JS(void, page_bell, (), { Module.page.bell(); });
+EM_JS(void, page_log, (const char* text, int size), { Module.page.log(UTF8ToString(text, size)); });
+EM_JS(void, page_closed, (), { Module.page.closed(); });
+// A report file is complete: the page keeps it for the next visit and hands it over as a download.
+EM_ASYNC_JS(int, page_saved, (const char* path), { return await Module.page.saved(UTF8ToString(path)); });
+
+namespace {
+
+constexpr int kFrameHz = 70;
+
+// USB HID usages of the keys without a character (the browser's
+// KeyboardEvent.code names the same keys) and the scan codes they give.
+struct NamedKey {
+  int usage;
+  int scan;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {0x3A, scan_f(1)},  {0x3B, scan_f(2)},  {0x3C, scan_f(3)}, {0x3D, scan_f(4)},  {0x3E, scan_f(5)},
+    {0x3F, scan_f(6)},  {0x40, scan_f(7)},  {0x41, scan_f(8)}, {0x42, scan_f(9)},  {0x43, scan_f(10)},
+    {0x44, scan_f(11)}, {0x45, scan_f(12)}, {0x49, kScanIns},  {0x4A, kScanHome},  {0x4B, kScanPgUp},
+    {0x4C, kScanDel},   {0x4D, kScanEnd},   {0x4E, kScanPgDn}, {0x4F, kScanRight}, {0x50, kScanLeft},
+    {0x51, kScanDown},  {0x52, kScanUp},
+};
+constexpr int kUsageDigit1 = 0x1E, kUsageDigit0 = 0x27;
+constexpr int kUsageEnter = 0x28, kUsageEsc = 0x29, kUsageBackspace = 0x2A, kUsageTab = 0x2B;
+constexpr int kUsageKeypadEnter = 0x58;
+constexpr int kShift = 1, kAlt = 4;
+
+// A key from the page, packed kind << 28 | modifiers << 24 | value: kind 1
+// a typed character (value: its Unicode code point), kind 2 a key (value: its
+// HID usage). The BIOS key, or 0 for a key the program has no code for.
+int web_key(int packed) {
+  int kind = packed >> 28, mods = (packed >> 24) & 0xF, value = packed & 0xFFFFFF;
+  if (kind == 1) return unicode_to_cp852(static_cast<char32_t>(value));
+  if (kind != 2) return 0;
+  // Alt+1 ... Alt+0 stand for F1 ... F10, for where the browser keeps those.
+  if ((mods & kAlt) && value >= kUsageDigit1 && value <= kUsageDigit0)
+    return kExtendedKey | scan_f(value - kUsageDigit1 + 1);
+  switch (value) {
+    case kUsageEnter:
+    case kUsageKeypadEnter: return kKeyEnter;
+    case kUsageEsc: return kKeyEsc;
+    case kUsageBackspace: return kKeyBackspace;
+    case kUsageTab: return (mods & kShift) ? kExtendedKey | kScanShiftTab : kKeyTab;
+  }
+  for (const NamedKey& k : kNamedKeys)
+    if (k.usage == value) return kExtendedKey | k.scan;
+  return 0;
+}
+
+class WebBackend : public Backend {
+ public:
+  void present(const ConsoleState& state) override;
+  int read_key() override;
+  void wait_frame() override;
+  void delay(unsigned ms) override;
+  void play(const Tone* tones, int count) override;
+  void bell() override { page_bell(); }
+  bool vga_capable() override { return true; }
+  bool stdout_is_screen() override { return true; }
+  void write_stdout(std::string_view cp852) override { page_log(cp852.data(), static_cast<int>(cp852.size())); }
+  void close(const ConsoleState& state) override {
+    present(state);
+    page_closed();
+  }
+
+  unsigned last_frame = 0;  // of the picture on the canvas
+
+ private:
+  unsigned frame_now() const;
+
+  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kPictureBytes);
+  const ConsoleState* shown_ = nullptr;
+  double epoch_ms_ = emscripten_get_now();
+};
+
+WebBackend* g_web = nullptr;
+
+unsigned WebBackend::frame_now() const {
+  return static_cast<unsigned>((emscripten_get_now() - epoch_ms_) * kFrameHz / 1000.0);
+}
+
+void WebBackend::present(const ConsoleState& state) {
+  shown_ = &state;
+  last_frame = frame_now();
+  draw_vga(state, last_frame, rgba_.data());
+  page_present(rgba_.data(), kPictureWidth, kPictureHeight);
+}
+
+int WebBackend::read_key() {
+  for (;;) {
+    // The cursor and blinking characters go on blinking while the program waits.
+    unsigned next_phase = (frame_now() / kCursorBlinkFrames + 1) * kCursorBlinkFrames;
+    double wait = epoch_ms_ + next_phase * 1000.0 / kFrameHz - emscripten_get_now();
+    int packed = page_next_key(wait > 1 ? static_cast<int>(wait) : 1);
+    if (packed < 0) {
+      if (shown_ != nullptr) present(*shown_);
+      continue;
+    }
+    int key = web_key(packed);
+    if (key > 0) return key;
+  }
+}
+
+void WebBackend::wait_frame() {
+  double now = emscripten_get_now();
+  double period = 1000.0 / kFrameHz;
+  double next = epoch_ms_ + (static_cast<long long>((now - epoch_ms_) / period) + 1) * period;
+  emscripten_sleep(static_cast<unsigned>(next - now + 0.5));
+}
+
+void WebBackend::delay(unsigned ms) { emscripten_sleep(ms); }
+
+void WebBackend::play(const Tone* tones, int count) {
+  std::vector<unsigned> hz_ms;
+  unsigned total = 0;
+  for (int i = 0; i < count; ++i) {
+    hz_ms.push_back(tones[i].hz);
+    hz_ms.push_back(tones[i].ms);
+    total += tones[i].ms;
+  }
+  page_tones(hz_ms.data(), count);
+  emscripten_sleep(total);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> open_web_backend() {
+  set_created_file_hook([](const std::string& path) { return page_saved(path.c_str()) == 0 ? 0 : EIO; });
+  auto web = std::make_unique<WebBackend>();
+  g_web = web.get();
+  return web;
+}
+
+unsigned web_picture_frame() { return g_web != nullptr ? g_web->last_frame : 0; }
+
+}  // namespace ratolin

@@ -1,0 +1,139 @@
+// The program in a web page, in a real browser (headless Chromium): a whole
+// calculation typed on the page's keyboard, its report saved (downloaded
+// byte for byte as the terminal program writes it), refused under the same
+// name (on the next visit too), printed; the canvas against the picture of
+// the VGA for the same console state. Skipped without Chromium or a page
+// built by `make web`.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/ratolin.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/console/vga_picture.hpp"
+#include "shell/ratolin.hpp"
+#include "support/tempdir.hpp"
+
+namespace ratolin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::kPatience;
+using testing::read_bytes;
+
+bool on_path(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    std::size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    if (end > at && ::access((dirs.substr(at, end - at) + "/" + name).c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// The report with its date line, which must be there once, as "<date>".
+std::string undated(const std::string& report) {
+  static const std::regex date("Datum porizeni: \\d{1,2}\\.\\d{1,2}\\.\\d{4}  Cas porizeni: [ 12]\\d:[0-5]\\d:[0-5]\\d");
+  auto found = std::distance(std::sregex_iterator(report.begin(), report.end(), date), std::sregex_iterator());
+  return found == 1 ? std::regex_replace(report, date, "<date>") : report;
+}
+
+// What the terminal program writes for series A, "z, m", m = 2, z = 20.
+std::string terminal_report() {
+  testing::TempDir dir;
+  test::PtyOptions o;
+  o.cwd = dir.path().string();
+  test::PtyProgram p(test::ratolin(), o);
+  for (auto [keys, shows] : std::vector<std::pair<const char*, const char*>>{
+           {"", "Výpočet ozubení dle Vámi zvolené varianty vstupních dat"},
+           {"\r", "Modul řady A"},
+           {"\r", "Df, z"},
+           {"\r", "Modul ozubení [mm]"},
+           {"+++\t", "Počet zubů [1]"},
+           {"20\t", "tb:5.9043"},
+           {"\x1b[21~", "Uložení vypočítaných hodnot do souboru"},
+           {"\r", "Zadej jméno souboru:"},
+           {"protokol.txt\r", "Soubor uložen!"}}) {
+    p.send(keys);
+    if (!p.wait_text(shows, kPatience)) {
+      ADD_FAILURE() << "the terminal program does not show " << shows << "\n" << p.screen().dump();
+      return {};
+    }
+  }
+  return read_bytes(dir / "protokol.txt");
+}
+
+// The picture of the VGA for the console as the same keys leave it, natively.
+std::vector<std::uint8_t> native_picture(unsigned frame) {
+  testing::TempDir dir;
+  const fs::path build = RATOLIN_BUILD_DIR;
+  for (const char* name : {"latin2.fnt", "logo.wmg", "info.nfo", "help.nfo"})
+    fs::copy_file(build / name, dir.path() / name);
+  fs::path was = fs::current_path();
+  fs::current_path(dir.path());
+  HeadlessBackend term;
+  term.keys("\r\r\r+++\t20\t");
+  std::vector<std::uint8_t> picture;
+  term.on_read = [&](const ConsoleState& s) {
+    if (term.keys_left() == 0 && picture.empty()) picture = vga_picture(s, frame);
+  };
+  const char* argv[] = {"ratolin", nullptr};
+  try {
+    ratolinmain(1, const_cast<char**>(argv));
+  } catch (const ScriptExhausted&) {
+  }
+  fs::current_path(was);
+  return picture;
+}
+
+TEST(Page, CalculationSavedRefusedPrintedAndPictured) {
+  const std::string page = RATOLIN_WEB_DIR;
+  if (!on_path("chromium")) GTEST_SKIP() << "no chromium";
+  if (!fs::exists(fs::path(page) / "ratolin.wasm")) GTEST_SKIP() << "no page: make web";
+
+  testing::TempDir out;
+  std::string command = std::string("python3 -B ") + RATOLIN_SOURCE_DIR + "/tests/web/drive.py " + page + " " +
+                        out.path().string();
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session in the browser failed (see above)";
+  std::cout << read_bytes(out / "figures.txt");
+
+  const std::string report = terminal_report();
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(undated(read_bytes(out / "download.bin")), undated(report)) << "the download, byte for byte";
+  std::string printed = undated(report);
+  printed = std::regex_replace(printed, std::regex("\r\n"), "\n") + "\f";
+  EXPECT_EQ(undated(read_bytes(out / "printed.txt")), printed) << "LPT1: plain text and the form feed";
+
+  EXPECT_EQ(read_bytes(out / "refused.txt"),
+            "Soubor/adresář protokol.txt již existuje!\n"
+            "Stiskni cokoli pro nové zadání jména souboru...\n"
+            "Soubor/adresář protokol.txt již existuje!\n")
+      << "refused at once, and on the next visit";
+  EXPECT_EQ(read_bytes(out / "lpt2.txt"), "Problém při komunikaci s tiskárnou: Timeout\n");
+  EXPECT_EQ(read_bytes(out / "banner.txt"), "\nRatolin v. 1.16f - konec\n\n");
+
+  unsigned frame = static_cast<unsigned>(std::stoul(read_bytes(out / "frame.txt")));
+  std::vector<std::uint8_t> expected = native_picture(frame);
+  std::string canvas = read_bytes(out / "canvas.rgba");
+  ASSERT_EQ(expected.size(), kPictureBytes);
+  ASSERT_EQ(canvas.size(), kPictureBytes);
+  std::size_t differ = 0, first = 0;
+  for (std::size_t i = 0; i < kPictureBytes; ++i)
+    if (static_cast<std::uint8_t>(canvas[i]) != expected[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << "bytes of the canvas unlike the picture; the first at pixel (" << first / 4 % kPictureWidth
+                        << ", " << first / 4 / kPictureWidth << ")";
+}
+
+}  // namespace
+}  // namespace ratolin

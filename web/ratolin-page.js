@@ -1,0 +1,245 @@
+// The page around the program: the canvas, the keyboard, the speaker, the
+// saved reports (kept in IndexedDB and handed over as downloads) and the
+// printer on LPT1 (the browser's print dialog).
+'use strict';
+(() => {
+  const kDataFiles = ['latin2.fnt', 'logo.wmg', 'info.nfo', 'help.nfo'];
+  const kWidth = 720, kHeight = 400;
+  const kReports = '/reports';
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = context.createImageData(kWidth, kHeight);
+  const status = document.getElementById('status');
+
+  // USB HID usages, as the program's key table knows them.
+  const kUsage = {
+    F1: 0x3A, F2: 0x3B, F3: 0x3C, F4: 0x3D, F5: 0x3E, F6: 0x3F, F7: 0x40, F8: 0x41, F9: 0x42, F10: 0x43,
+    F11: 0x44, F12: 0x45, Insert: 0x49, Home: 0x4A, PageUp: 0x4B, Delete: 0x4C, End: 0x4D, PageDown: 0x4E,
+    ArrowRight: 0x4F, ArrowLeft: 0x50, ArrowDown: 0x51, ArrowUp: 0x52,
+    Enter: 0x28, Escape: 0x29, Backspace: 0x2A, Tab: 0x2B,
+  };
+  const kDigitUsage = (code) => (code === 'Digit0' ? 0x27 : 0x1D + Number(code[5]));
+  const kText = 1, kKey = 2;
+
+  let program = null;  // the running instance
+  let files = null;    // the wasm and the data files, fetched once: a new start needs no network
+  let keys = [], waiter = null;
+  let audio = null;
+
+  // What the tests read.
+  const inspect = window.ratolinPage = {
+    firstFrameMs: null, started: 0, printed: [], saved: [], ended: false,
+    idle: () => keys.length === 0 && waiter !== null,
+    // The canvas as it is, and the blink frame it was drawn for.
+    capture: () => {
+      const pixels = context.getImageData(0, 0, kWidth, kHeight).data;
+      let text = '';
+      for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+      return { rgba: btoa(text), frame: program._ratolin_web_frame() };
+    },
+    cells: () => {
+      if (!program || !program._ratolin_web_cells) return null;
+      const at = program._ratolin_web_cells();
+      return Array.from(program.HEAPU8.subarray(at, at + 80 * 25 * 2));
+    },
+  };
+
+  function push(packed) {
+    if (waiter) {
+      const wake = waiter;
+      waiter = null;
+      wake(packed);
+    } else {
+      keys.push(packed);
+    }
+  }
+
+  function nextKey(timeoutMs) {
+    if (keys.length) return Promise.resolve(keys.shift());
+    return new Promise((resolve) => {
+      let timer = null;
+      waiter = (packed) => {
+        if (timer !== null) clearTimeout(timer);
+        resolve(packed);
+      };
+      if (timeoutMs >= 0) {
+        timer = setTimeout(() => {
+          waiter = null;
+          resolve(-1);
+        }, timeoutMs);
+      }
+    });
+  }
+
+  // Browsers start sound only after the user has done something.
+  function startAudio() {
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (Context) audio = new Context();
+  }
+
+  // The PC speaker: square waves, one after another, of exact frequency and length.
+  function tones(list) {
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    let at = audio.currentTime + 0.005;
+    for (let i = 0; i < list.length; i += 2) {
+      const hz = list[i], seconds = list[i + 1] / 1000;
+      if (hz > 0 && seconds > 0) {
+        const osc = audio.createOscillator();
+        const gain = audio.createGain();
+        osc.type = 'square';
+        osc.frequency.value = hz;
+        gain.gain.value = 0.1;
+        osc.connect(gain).connect(audio.destination);
+        osc.start(at);
+        osc.stop(at + seconds);
+      }
+      at += seconds;
+    }
+  }
+
+  function present(rgba) {
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+    if (inspect.firstFrameMs === null) inspect.firstFrameMs = performance.now();
+  }
+
+  // Whole factors of the picture with the 4:3 look of a VGA monitor.
+  function fit() {
+    const box = canvas.parentElement.getBoundingClientRect();
+    const w = Math.max(box.width, 320), h = Math.max(box.height, 240);
+    const factor = Math.max(1, Math.floor(Math.min(w / kWidth, h / (kWidth * 3 / 4))));
+    const scale = Math.min(factor, w / kWidth, h / (kWidth * 3 / 4));
+    canvas.style.width = `${Math.floor(kWidth * scale)}px`;
+    canvas.style.height = `${Math.floor(kWidth * 3 / 4 * scale)}px`;
+  }
+
+  function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name.split('/').pop();
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // The report on the browser's printer, as plain text.
+  function print(text) {
+    inspect.printed.push(text);
+    const frame = document.createElement('iframe');
+    frame.style.cssText = 'position:fixed;width:0;height:0;border:0;visibility:hidden';
+    document.body.append(frame);
+    const doc = frame.contentDocument;
+    doc.open();
+    doc.write('<!doctype html><meta charset="utf-8"><title>Ratolin</title>' +
+              '<style>pre{font:11pt/1.3 monospace;margin:0;tab-size:8}</style><pre></pre>');
+    doc.close();
+    doc.querySelector('pre').textContent = text;
+    frame.contentWindow.addEventListener('afterprint', () => setTimeout(() => frame.remove(), 0));
+    frame.contentWindow.focus();
+    frame.contentWindow.print();
+    canvas.focus();
+  }
+
+  function syncReports(fs, populate) {
+    return new Promise((resolve) => fs.syncfs(populate, (err) => resolve(!err)));
+  }
+
+  async function start() {
+    document.body.classList.remove('ended');
+    inspect.ended = false;
+    keys = [];
+    waiter = null;
+    const page = {
+      present,
+      nextKey,
+      tones,
+      bell: () => tones([800, 150]),
+      log: (text) => console.log(text),
+      print,
+      // A report was written: kept for the next visit, and handed over as a file.
+      // Without IndexedDB (a private window) the download is the only copy, and the page says so.
+      saved: async (path) => {
+        let bytes;
+        try {
+          bytes = program.FS.readFile(path);
+        } catch (err) {
+          return 1;
+        }
+        download(path, bytes);
+        inspect.saved.push({ name: path, size: bytes.length });
+        if (!(await syncReports(program.FS, false)))
+          status.textContent = 'Prohlížeč neuložil protokol pro příští návštěvu; stažený soubor je jediná kopie.';
+        return 0;
+      },
+      closed: () => {
+        inspect.ended = true;
+        document.body.classList.add('ended');
+        document.getElementById('again').focus();
+      },
+    };
+    inspect.started += 1;
+    await createRatolin({
+      wasmBinary: files.wasm,
+      thisProgram: '/ratolin/ratolin',
+      arguments: [],
+      page,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      preRun: [(m) => {
+        program = m;
+        m.FS.mkdir('/ratolin');
+        for (const name of kDataFiles) m.FS.writeFile(`/ratolin/${name}`, files.data[name]);
+        m.FS.mkdir(kReports);
+        m.FS.mount(m.FS.filesystems.IDBFS, {}, kReports);
+        m.FS.chdir(kReports);
+        m.addRunDependency('reports');
+        syncReports(m.FS, true).then((ok) => {
+          if (!ok) status.textContent = 'Uložené protokoly nelze načíst: prohlížeč nedovolil IndexedDB.';
+          m.removeRunDependency('reports');
+        });
+      }],
+    });
+    canvas.focus();
+  }
+
+  canvas.addEventListener('keydown', (e) => {
+    startAudio();
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    const altGr = e.getModifierState && e.getModifierState('AltGraph');
+    let packed = -1;
+    if ([...e.key].length === 1 && (!(e.ctrlKey || e.altKey) || altGr)) {
+      packed = (kText << 28) | e.key.codePointAt(0);
+    } else if (e.altKey && /^Digit[0-9]$/.test(e.code)) {
+      packed = (kKey << 28) | (mods << 24) | kDigitUsage(e.code);
+    } else if (e.key in kUsage) {
+      packed = (kKey << 28) | (mods << 24) | kUsage[e.key];
+    }
+    // The program's keys stay with the program, not with the browser's shortcuts.
+    if (packed >= 0 || /^F\d+$/.test(e.key) || e.key === 'Alt') e.preventDefault();
+    if (packed >= 0 && !inspect.ended) push(packed);
+  });
+  canvas.addEventListener('mousedown', () => canvas.focus());
+  document.getElementById('again').addEventListener('click', () => start());
+  window.addEventListener('resize', fit);
+  fit();
+
+  (async () => {
+    try {
+      const get = async (name) => {
+        const r = await fetch(name);
+        if (!r.ok) throw new Error(`${name}: ${r.status}`);
+        return new Uint8Array(await r.arrayBuffer());
+      };
+      const [wasm, ...data] = await Promise.all(['ratolin.wasm', ...kDataFiles].map(get));
+      files = { wasm, data: Object.fromEntries(kDataFiles.map((n, i) => [n, data[i]])) };
+      await start();
+    } catch (err) {
+      status.textContent = `Program se nepodařilo načíst: ${err.message || err}`;
+    }
+  })();
+})();

@@ -1,0 +1,43 @@
+# The program for the browser (make web): ratolin.js and ratolin.wasm with the
+# page, the data files, the licences and the source, all in RATOLIN_WEB_DIR.
+set(RATOLIN_WEB_DIR ${PROJECT_BINARY_DIR}/page CACHE PATH "Where the web page is put together")
+
+set_target_properties(ratolin PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${RATOLIN_WEB_DIR})
+target_link_options(ratolin PRIVATE
+  # The blocking key reads, delays and tones give the browser its turn.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE -sEXPORT_NAME=createRatolin -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency)
+
+set(page_files index.html ratolin-page.js)
+set(page_outputs)
+foreach(f ${page_files})
+  list(APPEND page_outputs ${RATOLIN_WEB_DIR}/${f})
+  add_custom_command(OUTPUT ${RATOLIN_WEB_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/${f} ${RATOLIN_WEB_DIR}/${f}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/${f} VERBATIM)
+endforeach()
+foreach(f logo.wmg info.nfo help.nfo latin2.fnt)
+  list(APPEND page_outputs ${RATOLIN_WEB_DIR}/${f})
+  add_custom_command(OUTPUT ${RATOLIN_WEB_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/${f} ${RATOLIN_WEB_DIR}/${f}
+    DEPENDS ratolin_data ${PROJECT_BINARY_DIR}/${f} VERBATIM)
+endforeach()
+list(APPEND page_outputs ${RATOLIN_WEB_DIR}/LICENSE.txt ${RATOLIN_WEB_DIR}/latin2.fnt.LICENSE.txt)
+add_custom_command(OUTPUT ${RATOLIN_WEB_DIR}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${RATOLIN_WEB_DIR}/LICENSE.txt
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE VERBATIM)
+add_custom_command(OUTPUT ${RATOLIN_WEB_DIR}/latin2.fnt.LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/data/latin2.fnt.LICENSE ${RATOLIN_WEB_DIR}/latin2.fnt.LICENSE.txt
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/latin2.fnt.LICENSE VERBATIM)
+add_custom_target(ratolin_page ALL DEPENDS ${page_outputs})
+
+# The source the page links to: the committed tree, as it was built.
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
+  add_custom_target(ratolin_source ALL
+    COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_CURRENT_SOURCE_DIR} archive --format=tar.gz --prefix=ratolin/
+            -o ${RATOLIN_WEB_DIR}/ratolin-source.tar.gz HEAD
+    BYPRODUCTS ${RATOLIN_WEB_DIR}/ratolin-source.tar.gz VERBATIM)
+endif()
