@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::kPatience;
-using testing::read_bytes;
+using test::read_bytes;
 
 bool on_path(const char* name) {
   const char* path = std::getenv("PATH");
@@ -50,7 +50,7 @@ std::string undated(const std::string& report) {
 
 // What the terminal program writes for series A, "z, m", m = 2, z = 20.
 std::string terminal_report() {
-  testing::TempDir dir;
+  test::TempDir dir;
   test::PtyOptions o;
   o.cwd = dir.path().string();
   test::PtyProgram p(test::ratolin(), o);
@@ -75,7 +75,7 @@ std::string terminal_report() {
 
 // The picture of the VGA for the console as the same keys leave it, natively.
 std::vector<std::uint8_t> native_picture(unsigned frame) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const fs::path build = RATOLIN_BUILD_DIR;
   for (const char* name : {"latin2.fnt", "logo.wmg", "info.nfo", "help.nfo"})
     fs::copy_file(build / name, dir.path() / name);
@@ -101,7 +101,7 @@ TEST(Page, CalculationSavedRefusedPrintedAndPictured) {
   if (!on_path("chromium")) GTEST_SKIP() << "no chromium";
   if (!fs::exists(fs::path(page) / "ratolin.wasm")) GTEST_SKIP() << "no page: make web";
 
-  testing::TempDir out;
+  test::TempDir out;
   std::string command = std::string("python3 -B ") + RATOLIN_SOURCE_DIR + "/tests/web/drive.py " + page + " " +
                         out.path().string();
   int status = std::system(command.c_str());
