@@ -3,10 +3,12 @@
 # it needs itself; install, uninstall and deb install none.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
+WEB_PAGE   ?= $(BUILD)/web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all run screenshots test test-plain test-asan test-fuzz bench fuzz install uninstall deb clean
+.PHONY: all run screenshots web test test-page test-plain test-asan test-fuzz bench fuzz install uninstall deb clean
 # Steps run one after the other; CMake and CTest run their own jobs in parallel.
 .NOTPARALLEL:
 
@@ -35,9 +37,26 @@ $(ASAN_BUILD)/build.ninja:
 screenshots: bootstrap-screenshots $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target screenshots
 
+# The program for the browser: $(WEB_PAGE)/ is the page, for any static
+# server. Debian's emcc finds its optimizer's node modules only here when the
+# node on PATH is not Debian's own.
+EMCC_ENV := NODE_PATH=/usr/share/nodejs
+web: bootstrap-web $(WEB_BUILD)/build.ninja
+	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+$(WEB_BUILD)/build.ninja:
+	$(EMCC_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DRATOLIN_TESTS=OFF -DRATOLIN_WEB_DIR=$(abspath $(WEB_PAGE))
+
 # The suite once as built for users, once under ASan and UBSan; the fuzz
-# targets briefly in between (skipped without clang's libFuzzer).
-test: bootstrap-test test-plain test-fuzz test-asan
+# targets briefly in between (skipped without clang's libFuzzer). The page
+# comes first where emcc is, for its test in the browser.
+test: bootstrap-test test-page test-plain test-fuzz test-asan
+
+test-page:
+	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory $(WEB_BUILD)/build.ninja && \
+	  $(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS); \
+	else echo "test: no emcc, so no web page: its test in the browser skips"; fi
 
 # A build made before the tests' packages were there is configured again,
 # now with the tests.
@@ -78,4 +97,4 @@ deb: $(BUILD)/build.ninja
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-fuzz

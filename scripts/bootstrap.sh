@@ -35,6 +35,7 @@ test_required=(
 test_optional=(
   clang libclang-rt-dev   # the brief fuzz run; skipped without them
   lintian                 # the check of the Debian package
+  emscripten chromium     # the web page, built and tried in headless Chromium
 )
 
 # make bench: the peer program of the side-by-side figures.
@@ -44,6 +45,12 @@ bench_optional=()
 # make screenshots: libpng for the tool that draws them.
 screenshots_required=(libpng-dev)
 screenshots_optional=()
+
+# make web: the program for the browser. Debian's emcc runs its optimizer on
+# node, which finds the optimizer's modules only with NODE_PATH=/usr/share/nodejs
+# when the node on PATH is not Debian's own; the Makefile sets it.
+web_required=(emscripten)
+web_optional=()
 
 # make fuzz: clang with its libFuzzer runtime.
 fuzz_required=(clang libclang-rt-dev)
