@@ -79,13 +79,21 @@ TEST(Install, StrippedWithItsDocumentsFindsItsDataAndUninstallsWithoutATrace) {
     EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
   }
 
+  // The manual renders without a warning of groff's, in a UTF-8 locale and in plain ASCII.
   if (have("man")) {
-    Outcome man = run({"man", "--warnings", "-l", (prefix / "share/man/man1/ratolin.1.gz").string()},
-                      {"MANPAGER=cat", "PAGER=cat", "MANWIDTH=80", "LC_ALL=C.UTF-8", "HOME=" + dir.path().string()});
-    EXPECT_TRUE(exited_with(man.status, 0)) << man.err;
-    EXPECT_EQ(man.err, "") << "groff's warnings";
-    EXPECT_TRUE(man.out.starts_with("RATOLIN(1)")) << man.out;
-    EXPECT_NE(man.out.find("ratolin [-novga] [-noczech] [-nowaits]"), std::string::npos) << man.out;
+    for (const char* locale : {"C.UTF-8", "C"}) {
+      Outcome man = run({"man", "--warnings", "-l", (prefix / "share/man/man1/ratolin.1.gz").string()},
+                        {"MANPAGER=cat", "PAGER=cat", "MANWIDTH=80", std::string("LC_ALL=") + locale,
+                         "HOME=" + dir.path().string()});
+      EXPECT_TRUE(exited_with(man.status, 0)) << locale << man.err;
+      EXPECT_EQ(man.err, "") << locale;
+      EXPECT_TRUE(man.out.starts_with("RATOLIN(1)")) << man.out;
+      EXPECT_NE(man.out.find("ratolin [-novga] [-noczech] [-nowaits]"), std::string::npos) << man.out;
+      for (const char* section : {"\nOPTIONS\n", "\nKEYS\n", "\nSAVING THE REPORT\n", "\nPRINTING\n",
+                                  "\nENVIRONMENT\n", "\nFILES\n", "\nEXIT STATUS\n", "\nSIGNALS\n",
+                                  "\nSEE ALSO\n       lp(1), lpstat(1), locale(7)\n"})
+        EXPECT_NE(man.out.find(section), std::string::npos) << section;
+    }
   }
 
   Outcome uninstall = make("uninstall", prefix);
