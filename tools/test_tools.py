@@ -45,7 +45,7 @@ class BuiltFiles(unittest.TestCase):
 
     def test_texts_say_what_the_user_needs(self):
         wanted = {
-            "info.nfo": ["1.16f", "MIT", "tým Ratolin"],
+            "info.nfo": ["1.16f", "Autoři", "tým Ratolin", "licencí MIT", "SIL Open Font"],
             "help.nfo": ["Nutná korekce", "Modul mimo řadu", "Nesmyslný výsledek",
                          "Ztráta přesnosti", "Alt+1", "Alt+0", "RATOLIN_LPT", "-novga",
                          "-noczech", "-nowaits", "CR LF"],
@@ -54,6 +54,11 @@ class BuiltFiles(unittest.TestCase):
             chars = (self.dir / name).read_bytes()[::2]
             for phrase in phrases:
                 self.assertIn(cp(phrase), chars, (name, phrase))
+
+    def test_information_tells_of_ratolin_alone(self):
+        chars = (self.dir / "info.nfo").read_bytes()[::2]
+        for phrase in ("DOS", "přepis", "původní", "verze pro", "kopie"):
+            self.assertNotIn(cp(phrase), chars, phrase)
 
     def test_font_is_the_committed_one_and_complete(self):
         data = (self.dir / "latin2.fnt").read_bytes()
