@@ -8,7 +8,7 @@ WEB_PAGE   ?= $(BUILD)/web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all run screenshots web test test-page test-plain test-asan test-fuzz bench fuzz install uninstall deb clean
+.PHONY: all run screenshots web web-page test test-page test-plain test-asan test-fuzz bench fuzz install uninstall deb clean
 # Steps run one after the other; CMake and CTest run their own jobs in parallel.
 .NOTPARALLEL:
 
@@ -41,7 +41,10 @@ screenshots: bootstrap-screenshots $(BUILD)/build.ninja
 # server. Debian's emcc finds its optimizer's node modules only here when the
 # node on PATH is not Debian's own.
 EMCC_ENV := NODE_PATH=/usr/share/nodejs
-web: bootstrap-web $(WEB_BUILD)/build.ninja
+web: bootstrap-web web-page
+
+# The page alone, without the bootstrap (make test has brought emscripten).
+web-page: $(WEB_BUILD)/build.ninja
 	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 $(WEB_BUILD)/build.ninja:
@@ -53,9 +56,9 @@ $(WEB_BUILD)/build.ninja:
 # comes first where emcc is, for its test in the browser.
 test: bootstrap-test test-page test-plain test-fuzz test-asan
 
+# All in the sub-make, so that make -n only prints it.
 test-page:
-	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory $(WEB_BUILD)/build.ninja && \
-	  $(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS); \
+	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web-page; \
 	else echo "test: no emcc, so no web page: its test in the browser skips"; fi
 
 # A build made before the tests' packages were there is configured again,

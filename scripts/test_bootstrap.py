@@ -220,7 +220,7 @@ class MakeTargets(unittest.TestCase):
 
     def test_each_target_bootstraps_only_its_own_packages(self):
         cases = {"all": "build", "run": "build", "test": "test", "bench": "bench", "fuzz": "fuzz",
-                 "install": None, "uninstall": None, "deb": None}
+                 "web": "web", "screenshots": "screenshots", "install": None, "uninstall": None, "deb": None}
         for target, lists in cases.items():
             with self.subTest(target=target):
                 calls = re.findall(r"scripts/bootstrap\.sh\s*(.*)", self.dry_run(target))
