@@ -29,7 +29,7 @@
 
   // What the tests read.
   const inspect = window.ratolinPage = {
-    firstFrameMs: null, started: 0, printed: [], saved: [], ended: false,
+    firstFrameMs: null, started: 0, printed: [], saved: [], tones: [], ended: false,
     idle: () => keys.length === 0 && waiter !== null,
     // The canvas as it is, and the blink frame it was drawn for.
     capture: () => {
@@ -81,6 +81,7 @@
 
   // The PC speaker: square waves, one after another, of exact frequency and length.
   function tones(list) {
+    for (let i = 0; i < list.length; i += 2) inspect.tones.push([list[i], list[i + 1], audio !== null]);
     if (!audio) return;
     if (audio.state === 'suspended') audio.resume();
     let at = audio.currentTime + 0.005;

@@ -122,6 +122,11 @@ TEST(Page, CalculationSavedRefusedPrintedAndPictured) {
       << "refused at once, and on the next visit";
   EXPECT_EQ(read_bytes(out / "lpt2.txt"), "Problém při komunikaci s tiskárnou: Timeout\n");
   EXPECT_EQ(read_bytes(out / "banner.txt"), "\nRatolin v. 1.16f - konec\n\n");
+  // The clicks of the choices and of the saved report, the error tones of the
+  // refused name and of LPT2; square waves on WebAudio from the first key on.
+  EXPECT_EQ(read_bytes(out / "tones.txt"),
+            "1000 10 sounded\n1000 10 sounded\n1000 10 sounded\n1000 10 sounded\n"
+            "300 200 sounded\n300 200 sounded\n");
 
   unsigned frame = static_cast<unsigned>(std::stoul(read_bytes(out / "frame.txt")));
   std::vector<std::uint8_t> expected = native_picture(frame);

@@ -9,7 +9,8 @@ calculation, and the blink frame it was drawn for), download.bin (the saved
 report as the browser downloaded it), refused.txt (the dialog after a second
 save under the same name, and after one on the next visit), printed.txt (what
 went to the print dialog), lpt2.txt (the dialog after a print on LPT2),
-banner.txt, figures.txt (page size, time to the first frame). Exit status 0
+banner.txt, tones.txt (every tone of the first run: Hz, ms, whether WebAudio
+played it), figures.txt (page size, time to the first frame). Exit status 0
 when the session went as a user's would; else the reason on stderr.
 """
 
@@ -139,7 +140,9 @@ def main():
         s.type(" ", MODULE)
 
         # LPT2: a port with nothing attached. The button row stays on " Tisk ".
-        s.press("F10", "Tisk protokolu na tiskárně")
+        # Alt+0 stands for F10, for browsers that keep F10.
+        s.b.key("0", code="Digit0", vk=48, modifiers=1)
+        s.wait_text("Tisk protokolu na tiskárně")
         s.press("Enter", "Vyberte port, kde je tiskárna: LPT1")
         s.press("Backspace")
         rows = s.type("2\r", "Problém při komunikaci s tiskárnou")
@@ -158,8 +161,16 @@ def main():
         put("banner.txt", "\n".join(r.rstrip() for r in rows[:3]) + "\n")
         if not browser.evaluate("getComputedStyle(document.getElementById('again')).display !== 'none'"):
             raise Failed("no way to start again after the end")
+        # Started again from what the page holds: no network needed.
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", {"offline": True, "latency": 0,
+                                                          "downloadThroughput": -1, "uploadThroughput": -1})
         browser.evaluate("document.getElementById('again').click()")
         s.wait_text(MAIN_MENU)
+        browser.call("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                          "downloadThroughput": -1, "uploadThroughput": -1})
+        put("tones.txt", "".join("%d %d %s\n" % (hz, ms, "sounded" if on else "silent")
+                                 for hz, ms, on in browser.evaluate("window.ratolinPage.tones")))
 
         # The next visit: the report kept in IndexedDB refuses the name again.
         browser.navigate(server.url + "index.html")
