@@ -105,4 +105,6 @@ int callfunkce(const char* name) {
   return f->routine();
 }
 
+void reset_context() { vypocet = {}; }
+
 }  // namespace ratolin

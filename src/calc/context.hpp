@@ -40,4 +40,7 @@ int clearvysledky();                               // every computed value 0.0
 funkce* findfunkce(const char* name);              // null: "Funkce nenalezena"
 int callfunkce(const char* name);                  // the routine's result, or -1
 
+// The context empty, as before initvypocet (tests).
+void reset_context();
+
 }  // namespace ratolin

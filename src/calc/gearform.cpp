@@ -150,4 +150,11 @@ void initpolicka() {
   }
 }
 
+void reset_gear_form() {
+  for (policko& p : promenne) p = {};
+  for (policko& p : buttons) p = {};
+  for (policko& p : hlaseni) p = {};
+  for (funkce& f : tabfunkce) f = {};
+}
+
 }  // namespace ratolin

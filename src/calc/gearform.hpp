@@ -22,4 +22,7 @@ extern funkce tabfunkce[NPROMENNYCH];
 void initfunkce();
 void initpolicka();  // writes only the members the form defines; the rest stays zero
 
+// The form and formula table all zero, as before initfunkce and initpolicka (tests).
+void reset_gear_form();
+
 }  // namespace ratolin

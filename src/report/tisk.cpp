@@ -144,4 +144,6 @@ std::int16_t printprotokol(void (*help)()) {
   }
 }
 
+void reset_print_dialog() { discard_window(&print_window); }
+
 }  // namespace ratolin

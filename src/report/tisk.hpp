@@ -15,4 +15,6 @@ std::int16_t printprotokol(void (*help)());
 // taken a line feed; -1 with the reason.
 std::int16_t checktiskarna(std::int16_t port);
 
+void reset_print_dialog();  // the dialog's window closed (tests)
+
 }  // namespace ratolin

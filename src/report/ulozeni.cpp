@@ -224,4 +224,9 @@ std::int16_t saveprotokol(void (*help)()) {
   return 0;
 }
 
+void reset_save_dialog() {
+  discard_window(&save_window);
+  mistochyba = 0;
+}
+
 }  // namespace ratolin

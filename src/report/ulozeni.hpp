@@ -60,4 +60,7 @@ std::int16_t checkmisto(int drive, std::uint16_t required, const char* target = 
 // letters here, so it does nothing.
 int mapdisk(int drive);
 
+// The dialog's window closed and mistochyba 0 (tests).
+void reset_save_dialog();
+
 }  // namespace ratolin

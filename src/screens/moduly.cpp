@@ -45,4 +45,10 @@ int selmodul() {
   return 0;
 }
 
+void reset_series_screen() {
+  discard_window(&series_window);
+  series_menu = {};
+  for (polozka& p : series_items) p = {};
+}
+
 }  // namespace ratolin

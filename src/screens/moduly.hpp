@@ -6,4 +6,6 @@ namespace ratolin {
 // 0 when left with Esc, -1 when the module "m" is missing (after the message).
 int selmodul();
 
+void reset_series_screen();  // window closed, menu unchosen (tests)
+
 }  // namespace ratolin

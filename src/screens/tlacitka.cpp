@@ -85,4 +85,10 @@ int shownapoveda() { return showtext(help_window, "help.nfo", nullptr); }
 
 int showinfo() { return showtext(info_window, "info.nfo", open_help); }
 
+void reset_button_screen() {
+  discard_window(&help_window);
+  discard_window(&info_window);
+  tlacitko = 0;
+}
+
 }  // namespace ratolin

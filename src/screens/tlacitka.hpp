@@ -16,4 +16,7 @@ int runtlacitka();
 int shownapoveda();
 int showinfo();
 
+// Windows closed and no button chosen (tests).
+void reset_button_screen();
+
 }  // namespace ratolin

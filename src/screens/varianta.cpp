@@ -38,4 +38,10 @@ int selvarianta() {
   return 0;
 }
 
+void reset_variant_screen() {
+  discard_window(&variant_window);
+  variant_menu = {};
+  for (polozka& p : variant_items) p = {};
+}
+
 }  // namespace ratolin

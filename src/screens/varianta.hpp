@@ -6,4 +6,6 @@ namespace ratolin {
 // 0 when left with Esc, -1 when the module "m" is missing (after the message).
 int selvarianta();
 
+void reset_variant_screen();  // window closed, menu unchosen (tests)
+
 }  // namespace ratolin

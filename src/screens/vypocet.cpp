@@ -115,4 +115,6 @@ int editvypocet() {
   }
 }
 
+void reset_calculation_screen() { discard_window(&calculation_window); }
+
 }  // namespace ratolin

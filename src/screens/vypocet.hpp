@@ -16,4 +16,6 @@ int drawpromenna(policko* field);
 // 0 for a navigation code (1, 2, 4, 5, 6, 7), -1 for every other code.
 int isakce(int code);
 
+void reset_calculation_screen();  // window closed (tests)
+
 }  // namespace ratolin

@@ -60,4 +60,11 @@ void mainmenu() {
   }
 }
 
+void reset_main_menu() {
+  discard_window(&main_window);
+  statusline = {};
+  main_menu = {};
+  for (polozka& p : main_items) p = {};
+}
+
 }  // namespace ratolin

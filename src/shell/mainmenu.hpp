@@ -15,4 +15,7 @@ extern sline statusline;
 // when the user leaves (or a calculation screen cannot go on).
 void mainmenu();
 
+// Window closed, no status line text, menu unchosen (tests).
+void reset_main_menu();
+
 }  // namespace ratolin

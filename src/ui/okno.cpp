@@ -144,4 +144,11 @@ int restoreokno(okno* w) {
   return 0;
 }
 
+void discard_window(okno* w) {
+  release(w->buffer);
+  release(w->buffer2);
+}
+
+void reset_windows() { g_alloc = std::malloc; }
+
 }  // namespace ratolin

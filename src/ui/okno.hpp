@@ -49,4 +49,9 @@ int restoreokno(okno* w);
 using WindowAlloc = void* (*)(std::size_t);
 void set_window_alloc(WindowAlloc alloc);  // null: malloc; blocks are released with free
 
+// Frees a window's blocks without drawing and leaves the record closed.
+void discard_window(okno* w);
+// Blocks from malloc again (tests).
+void reset_windows();
+
 }  // namespace ratolin

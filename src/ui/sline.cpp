@@ -53,4 +53,6 @@ void setsline(const char* text) {
   drawsline();
 }
 
+void reset_sline() { g_current = nullptr; }
+
 }  // namespace ratolin

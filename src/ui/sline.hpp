@@ -25,4 +25,7 @@ void drawsline();
 // Puts a text into the current status line (at most 79 characters) and draws it.
 void setsline(const char* text);
 
+// No status line current: the registered record may be gone (tests).
+void reset_sline();
+
 }  // namespace ratolin

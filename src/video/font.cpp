@@ -74,4 +74,9 @@ int freefont() {
   return 0;
 }
 
+void reset_font() {
+  g_font.reset();
+  cestina = 0;
+}
+
 }  // namespace ratolin

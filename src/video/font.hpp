@@ -25,4 +25,7 @@ int freefont();                  // releases the buffer
 // The buffer (null while there is none).
 const std::uint8_t* fontdata();
 
+// No buffer and cestina 0, as at start (tests).
+void reset_font();
+
 }  // namespace ratolin

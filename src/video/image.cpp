@@ -120,4 +120,6 @@ int putobrazek(const char* name, std::uint8_t x, std::uint8_t y) {
   return 0;
 }
 
+void reset_image() { g_held = HeldImage{}; }
+
 }  // namespace ratolin

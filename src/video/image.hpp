@@ -20,4 +20,7 @@ int checkobrazek(const char* name, std::uint8_t x, std::uint8_t y);
 // Draws the image, loading it first unless it is held under this name.
 int putobrazek(const char* name, std::uint8_t x, std::uint8_t y);
 
+// No image held (tests).
+void reset_image();
+
 }  // namespace ratolin

@@ -89,4 +89,6 @@ int resolvesoubor(const char* name, char* out) {
   return 0;
 }
 
+void reset_search() { g_trace = nullptr; }
+
 }  // namespace ratolin

@@ -23,4 +23,6 @@ int resolvesoubor(const char* name, char* out);
 using SearchTrace = void (*)(const char* candidate);
 void set_search_trace(SearchTrace trace);
 
+void reset_search();  // no trace (tests)
+
 }  // namespace ratolin

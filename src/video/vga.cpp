@@ -99,4 +99,10 @@ void resetfont() {
   cestina = 0;
 }
 
+void reset_vga() {
+  vgaefekty = 0;
+  paleta = {};
+  paletasave = {};
+}
+
 }  // namespace ratolin

@@ -33,4 +33,7 @@ void fadein(std::uint16_t pause_ms);   // paleta up to paletasave
 // and the normal cursor shape, as the BIOS does.
 void resetfont();
 
+// No effects and both palettes black, as at start (tests).
+void reset_vga();
+
 }  // namespace ratolin

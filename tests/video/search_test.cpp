@@ -21,6 +21,11 @@ using test::Scratch;
 
 std::vector<std::string> g_tried;
 void record(const char* cand) { g_tried.emplace_back(cand); }
+// Every candidate from now on, and none from an earlier test.
+void trace_search() {
+  g_tried.clear();
+  set_search_trace(record);
+}
 
 std::string exe_dir() { return fs::read_symlink("/proc/self/exe").parent_path().string() + "/"; }
 
@@ -44,7 +49,7 @@ TEST(Search, DirectoryPart) {
 
 TEST(Search, NameWithDirectoryPassesUnsearched) {
   Scratch s;
-  set_search_trace(record);
+  trace_search();
   for (const char* name : {"missing/logo.wmg", "sub\\logo.wmg", "./nothing"}) {
     char out[kMaxPath] = {};
     EXPECT_EQ(resolvesoubor(name, out), 0);
@@ -121,7 +126,7 @@ std::vector<std::string> first_candidates(const std::string& name) {
 
 TEST(Search, CandidateOrder) {
   Scratch s;
-  set_search_trace(record);
+  trace_search();
   std::string a = (s.dir() / "A").string(), b = (s.dir() / "B").string();
   EnvVar path("PATH", (a + "::" + b + ":").c_str());
   EXPECT_EQ(find("nic.dat"), "-1:untouched");
@@ -132,7 +137,7 @@ TEST(Search, CandidateOrder) {
 
 TEST(Search, NoPathEndsAfterTheProgramDirectories) {
   Scratch s;
-  set_search_trace(record);
+  trace_search();
   EnvVar path("PATH", nullptr);
   EXPECT_EQ(find("nic.dat"), "-1:untouched");
   EXPECT_EQ(g_tried, first_candidates("nic.dat"));
@@ -172,7 +177,7 @@ TEST(Search, OverlongCandidateIsSkipped) {
   fs::create_directories("B");
   Scratch::write(deep + "/f.dat", {1});
   Scratch::write("B/f.dat", {1});
-  set_search_trace(record);
+  trace_search();
   EnvVar path("PATH", ((s.dir() / "B").string() + ":" + deep).c_str());
   EXPECT_EQ(find("f.dat"), (s.dir() / "B/f.dat").string());
   for (const std::string& c : g_tried) EXPECT_LT(c.size(), static_cast<std::size_t>(kMaxPath));

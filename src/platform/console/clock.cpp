@@ -22,4 +22,6 @@ DosDateTime dosdatetime() {
   return DosDateTime{tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+void reset_clock() { g_override.reset(); }
+
 }  // namespace ratolin

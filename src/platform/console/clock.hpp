@@ -12,4 +12,6 @@ DosDateTime dosdatetime();  // local time, or the override
 // Makes dosdatetime() return a fixed moment (null: the real clock again).
 void set_datetime_override(const DosDateTime* fixed);
 
+void reset_clock();  // the real clock again
+
 }  // namespace ratolin

@@ -379,4 +379,13 @@ void play_tones(const Tone* tones, int count) {
   g_backend->play(tones, count);
 }
 
+void reset_console() {
+  g_state = ConsoleState{};
+  g_user_font = {};
+  g_pending_scan = -1;
+  g_owned.reset();
+  g_backend = nullptr;
+  g_factory = nullptr;
+}
+
 }  // namespace ratolin

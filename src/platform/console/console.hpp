@@ -154,4 +154,7 @@ struct Tone {
 void play_tones(const Tone* tones, int count);
 void present();  // shows the console's state now
 
+// The console as at program start, with no backend (tests).
+void reset_console();
+
 }  // namespace ratolin

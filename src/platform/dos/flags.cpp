@@ -8,4 +8,9 @@ std::uint8_t nowaits = 0;
 char progpath[kProgpathSize] = {};
 std::uint8_t kritchyba = 0;
 
+void reset_flags() {
+  novga = noczech = nowaits = kritchyba = 0;
+  progpath[0] = '\0';
+}
+
 }  // namespace ratolin

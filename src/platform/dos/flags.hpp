@@ -14,4 +14,7 @@ extern char progpath[kProgpathSize];  // argument 0, for the data-file search
 // Set by the critical-error dialog when a device failure was not retried.
 extern std::uint8_t kritchyba;
 
+// Every flag 0 and progpath empty, as at start (tests).
+void reset_flags();
+
 }  // namespace ratolin

@@ -45,4 +45,9 @@ bool critical_retry(int err, const CriticalDevice& device, Access access) {
   return g_handler(code, ax, device.name) == kCriticalRetry;
 }
 
+void reset_critical_hook() {
+  g_handler = nullptr;
+  g_in_handler = false;
+}
+
 }  // namespace ratolin

@@ -60,4 +60,7 @@ int devicecall(const CriticalDevice& device, Access access, Op&& op) {
   }
 }
 
+// No handler installed, as at start (tests).
+void reset_critical_hook();
+
 }  // namespace ratolin

@@ -124,4 +124,9 @@ void beepvarovani() {
 void zvukoff() { zvuk = 0; }
 void zvukon() { zvuk = 1; }
 
+void reset_messages() {
+  chyba[0] = '\0';
+  zvuk = 1;
+}
+
 }  // namespace ratolin

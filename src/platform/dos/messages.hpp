@@ -34,4 +34,7 @@ void beepvarovani();  // 500 Hz 200 ms, 50 ms pause, 500 Hz 200 ms
 void zvukoff();
 void zvukon();
 
+// The slot empty and sound on, as at start (tests).
+void reset_messages();
+
 }  // namespace ratolin

@@ -259,4 +259,10 @@ std::unique_ptr<PrinterStream> openlpt(const char* name) {
   return nullptr;
 }
 
+void reset_printer() {
+  bios_override = nullptr;
+  linefeed_deadline_ms = 2000;
+  report_deadline_ms = 30000;
+}
+
 }  // namespace ratolin

@@ -70,4 +70,7 @@ void set_printer_bios(std::function<int(int cmd, int abyte, int port)> bios);
 // How long a device may keep the line feed of the check, and each part of the report.
 void set_lpt_deadlines(int linefeed_ms, int report_ms);
 
+// The real ports and the default deadlines again (tests).
+void reset_printer();
+
 }  // namespace ratolin

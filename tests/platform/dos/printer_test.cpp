@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,23 +95,31 @@ TEST(LptTarget, EnvironmentThenDeviceThenDefaultQueue) {
   EXPECT_EQ(lpt_target(-1).kind, LptTarget::none);
 }
 
+// In a process of its own: a library once loaded stays loaded, so the test
+// must not see one that an earlier test asked for.
 TEST(LptCups, LibcupsIsLoadedOnlyWhenAQueueIsAsked) {
-  auto loaded = [] {
-    void* h = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (h != nullptr) ::dlclose(h);
-    return h != nullptr;
-  };
-  ::setenv("RATOLIN_LPT2", "/dev/null", 1);
-  biosprint(2, 0, 1);
-  EXPECT_FALSE(loaded());
-  ::setenv("RATOLIN_LPT2", "cups:nonexistent", 1);
-  ::setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
-  EXPECT_EQ(biosprint(2, 0, 1), LPT_TIMEOUT);
-  if (!loaded()) {
-    void* h = ::dlopen("libcups.so.2", RTLD_NOW);
-    EXPECT_EQ(h, nullptr) << "libcups is there, and the queue was asked without it";
-    if (h != nullptr) ::dlclose(h);
-  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto loaded = [] {
+          void* h = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
+          if (h != nullptr) ::dlclose(h);
+          return h != nullptr;
+        };
+        if (loaded()) std::_Exit(2);
+        ::setenv("RATOLIN_LPT2", "/dev/null", 1);
+        biosprint(2, 0, 1);
+        if (loaded()) std::_Exit(3);  // a file port needs no libcups
+        ::setenv("RATOLIN_LPT2", "cups:nonexistent", 1);
+        ::setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+        if (biosprint(2, 0, 1) != LPT_TIMEOUT) std::_Exit(4);
+        if (!loaded()) {
+          void* h = ::dlopen("libcups.so.2", RTLD_NOW);
+          if (h != nullptr) std::_Exit(5);  // libcups is there, and the queue was asked without it
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LptFile, ReadyAndAppendedWithCrLf) {
