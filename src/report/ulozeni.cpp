@@ -49,7 +49,7 @@ int refuse_existing(const char* name) {
 // A failure of the system, with its reason.
 int report_failure(const char* text, const char* name, int err) {
   put_line(5, 12, text, name);
-  put_line(7, 7, kSystemVratil, doschyby[doschyba_index(err)].data());
+  put_line(7, 7, kSystemVratil, doschyba_text(err));
   return ask_again();
 }
 
@@ -194,6 +194,7 @@ std::int16_t saveprotokol(void (*help)()) {
     int disk = getdisk();  // the name has no drive letter: ':' is an ordinary character
     mapdisk(disk);
     kritchyba = 0;
+    mistochyba = 0;  // one unknown free space says nothing of the next name's
     if (existsoubor(name)) {
       state = refuse_existing(name);
     } else if (kritchyba) {

@@ -22,7 +22,9 @@
 
 // Lets a test put an entry under the name between the dialog's check and its
 // creation of the file: the free-space query runs in between.
+// Or make a file system that answers look full.
 static std::function<void()> appear_during_statvfs;
+static bool disk_full = false;
 extern "C" int statvfs(const char* path, struct statvfs* buf) {
   if (appear_during_statvfs) {
     auto appear = std::move(appear_during_statvfs);
@@ -30,7 +32,9 @@ extern "C" int statvfs(const char* path, struct statvfs* buf) {
     appear();
   }
   static auto real = reinterpret_cast<int (*)(const char*, struct statvfs*)>(dlsym(RTLD_NEXT, "statvfs"));
-  return real(path, buf);
+  int r = real(path, buf);
+  if (r == 0 && disk_full) buf->f_bavail = 0;
+  return r;
 }
 
 namespace ratolin {
@@ -226,6 +230,18 @@ TEST_F(Save, UnknownFreeSpaceStillSaves) {
   EXPECT_EQ(shot_attr(-2, 12, kRow7), 7);
 }
 
+TEST_F(Save, AnUnknownFreeSpaceCountsForItsOwnAttemptOnly) {
+  disk_full = true;
+  // The space of a missing directory is unknown; the next name's is known, and too small.
+  term.keys("chybi/x.txt\r ").keys(std::string(11, '\b') + "y.txt\r ").key(kKeyEsc);
+  EXPECT_EQ(saveprotokol(nullptr), -1);
+  disk_full = false;
+  EXPECT_EQ(shot_text(12, kRow5), " Nelze otevřít soubor chybi/x.txt pro zápis hodnot !"_cp);
+  EXPECT_EQ(shot_text(-2, kRow5), " Není dostatek místa pro uložení souboru!"_cp);
+  EXPECT_FALSE(fs::exists("y.txt"));
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
 TEST_F(Save, FailedWriteIsReportedAndLeavesNoFile) {
   // The file size limit makes every write past 100 bytes fail, as a full disk would.
   ::signal(SIGXFSZ, SIG_IGN);
@@ -236,7 +252,7 @@ TEST_F(Save, FailedWriteIsReportedAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists("velky.txt"));
   EXPECT_EQ(shot_text(-2, kRow5), " Soubor velky.txt se nepodařilo uložit!"_cp);
   EXPECT_EQ(shot_attr(-2, 12, kRow5), 12);
-  EXPECT_EQ(shot_text(-2, kRow7).rfind(" Systém vrátil: "_cp, 0), 0u);
+  EXPECT_EQ(shot_text(-2, kRow7), " Systém vrátil: Nedostatek místa na disku"_cp) << "EFBIG, the size limit";
   EXPECT_EQ(shot_text(-2, kRow9), " Stiskni cokoli pro nové zadání jména souboru..."_cp);
   for (int n = 0; n < static_cast<int>(shots.size()); ++n) EXPECT_EQ(shot_text(n, kRow5).find("uložen!"_cp), std::string::npos);
 }

@@ -97,7 +97,12 @@ void setchyba(const char* text) {
   chyba[kChybaSize - 1] = '\0';
 }
 
-void setdoschyba() { setchyba(doschyby[doschyba_index(errno)].data()); }
+const char* doschyba_text(int err) {
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG) return "Nedostatek místa na disku"_cp;
+  return doschyby[doschyba_index(err)].data();
+}
+
+void setdoschyba() { setchyba(doschyba_text(errno)); }
 
 void clearchyba() { setchyba(doschyby[0].data()); }
 

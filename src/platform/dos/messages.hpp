@@ -21,12 +21,16 @@ extern const std::array<std::array<char, kDoschybaSize>, kDoschybyCount> doschyb
 extern std::int16_t zvuk;  // sounds only while exactly 1
 
 void setchyba(const char* text);  // at most 99 characters kept
-void setdoschyba();               // the text for the current errno
+void setdoschyba();               // doschyba_text of the current errno
 void clearchyba();                // "Žádná chyba"
 void printchyba(const char* context);  // "%s: %s\n" on standard output, then clearchyba
 
 // The doschyby index of an errno value: the table's condition, 14 when none matches.
 int doschyba_index(int err);
+// The reason for an errno value: the table's text, or for a full disk, quota
+// or file-size limit (which DOS never told apart from "unknown") the
+// free-space text, which says what to do.
+const char* doschyba_text(int err);
 
 void beepklik();      // 1000 Hz, 10 ms
 void beepchyba();     // 300 Hz, 200 ms
