@@ -45,6 +45,16 @@ void report_printer_trouble() {
   waitkey();
 }
 
+// After " Tisknu ... ": the reason from errno, then the port entry again.
+void report_print_failure() {
+  setdoschyba();
+  put_line(5, 12, "%s", " Protokol se nepodařilo vytisknout!"_cp);
+  put_line(7, 7, " Systém vrátil: %s"_cp, chyba);
+  put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
+  beepchyba();
+  waitkey();
+}
+
 // The report and its form feed; 0, or -1 with errno when not all of it got there.
 int send_report(PrinterStream& out) {
   writeprotokol(out);
@@ -120,20 +130,12 @@ std::int16_t printprotokol(void (*help)()) {
     put_line(5, 9, " Tisknu ... ");
     char port_name[16];
     std::snprintf(port_name, sizeof port_name, "lpt%d", port_number);
+    // A port that cannot be opened (or whose fault was not retried in the
+    // critical-error dialog) fails like a write: said so, and the port asked again.
     auto out = openlpt(port_name);
-    if (out == nullptr) {
-      setdoschyba();
-      closeokno(&print_window);
-      return -1;
-    }
-    if (send_report(*out) != 0) {
+    if (out == nullptr || send_report(*out) != 0) {
       // What did not reach the printer is not reported as printed.
-      setdoschyba();
-      put_line(5, 12, "%s", " Protokol se nepodařilo vytisknout!"_cp);
-      put_line(7, 7, " Systém vrátil: %s"_cp, chyba);
-      put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
-      beepchyba();
-      waitkey();
+      report_print_failure();
       continue;
     }
     cprintf("OK\r\n");

@@ -134,6 +134,42 @@ INSTANTIATE_TEST_SUITE_P(Session, Calculation,
                                            Start{"VgaWithFades", {}}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A report that cannot be written or printed is said to have failed, and
+// the program goes on: a file-size limit (ulimit -f 0), a port in a missing directory.
+TEST(Session, FailedSaveAndPrintAreToldAndTheProgramGoesOn) {
+  test::TempDir dir;
+  PtyOptions o;
+  o.cwd = dir.path().string();
+  o.env = {"RATOLIN_LPT1=/no/such/dir/out.txt"};
+  o.file_size_limit = 0;
+  PtyProgram p(ratolin(), o);
+  VtScreen& s = p.screen();
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << s.dump();
+  ASSERT_TRUE(leads_to(p, "\r", "Modul řady A")) << s.dump();
+  ASSERT_TRUE(leads_to(p, "\r", "Df, z")) << s.dump();
+  const char* const module = "Modul ozubení [mm]";
+  ASSERT_TRUE(leads_to(p, "\r", module)) << s.dump();
+
+  ASSERT_TRUE(leads_to(p, "\x1b[21~\r", "Zadej jméno souboru:")) << s.dump();
+  ASSERT_TRUE(leads_to(p, "protokol.txt\r", "Soubor protokol.txt se nepodařilo uložit!")) << s.dump();
+  EXPECT_TRUE(s.contains("Systém vrátil: Nedostatek místa na disku")) << s.dump();
+  EXPECT_FALSE(std::filesystem::exists(dir / "protokol.txt")) << "no empty report stays";
+  ASSERT_TRUE(leads_to(p, " ", "Zadej jméno souboru:")) << s.dump();
+  p.send("\x1b");
+  ASSERT_TRUE(p.wait_for([&] { return !s.contains("Zadej jméno souboru:"); }, kPatience)) << s.dump();
+
+  ASSERT_TRUE(leads_to(p, "\x1b[21~\t", "Tisk protokolu na tiskárně")) << s.dump();
+  ASSERT_TRUE(leads_to(p, "\r", "Vyberte port, kde je tiskárna: LPT1")) << s.dump();
+  ASSERT_TRUE(leads_to(p, "\r", "Protokol se nepodařilo vytisknout!")) << s.dump();
+  EXPECT_TRUE(s.contains("Systém vrátil: Soubor/adresář nenalezen")) << s.dump();
+  ASSERT_TRUE(leads_to(p, " ", "Vyberte port, kde je tiskárna: LPT1")) << s.dump();
+  ASSERT_TRUE(leads_to(p, "\x1b", module)) << s.dump();
+  EXPECT_EQ(s.bells(), 2) << "each failure with the error tone";
+  p.send("\x1b\x1b\x1b\x1b");
+  ASSERT_TRUE(exited_with(p.wait_exit(kPatience), 0)) << s.dump();
+  expect_restored(p, "at the end");
+}
+
 TEST(Session, FailedStartLeavesItsLogOnTheScreenAndEndsWithCode3) {
   ProgramCopy copy({"latin2.fnt", "logo.wmg", "info.nfo"});  // help.nfo is missing
   PtyOptions o;

@@ -83,6 +83,10 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
   if (child_ == 0) {
     rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    if (options.file_size_limit >= 0) {
+      rlimit fsize{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+      setrlimit(RLIMIT_FSIZE, &fsize);
+    }
     if (options.ignore_hangup) ::signal(SIGHUP, SIG_IGN);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     if (!options.stdout_path.empty()) {

@@ -27,6 +27,7 @@ struct PtyOptions {
   std::string stdout_path;     // standard output redirected to this file
   std::string cwd;             // the working directory, if not the test's
   std::string charset;         // the terminal's character set, if not UTF-8 (an iconv name)
+  long file_size_limit = -1;   // ulimit -f, in bytes; -1: none
   int palette = 0;             // colours the terminal tells of when asked (OSC 4); 0: it does not answer
 };
 

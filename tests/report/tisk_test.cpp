@@ -13,6 +13,7 @@
 #include "platform/dos/printer.hpp"
 #include "report/fixture.hpp"
 #include "support/private_cups.hpp"
+#include "support/private_mount.hpp"
 
 namespace ratolin {
 namespace {
@@ -162,13 +163,39 @@ TEST_F(Print, ReportWithFormFeedReachesAFilePort) {
   EXPECT_STREQ(chyba, "Tiskárna OK"_cp);
 }
 
-TEST_F(Print, PortThatCannotBeOpened) {
-  ::setenv("RATOLIN_LPT1", (dir / "chybi" / "x.prn").c_str(), 1);
-  term.keys("\r");
-  EXPECT_EQ(printprotokol(nullptr), -1);
-  EXPECT_STREQ(chyba, "Soubor/adresář nenalezen"_cp);
-  EXPECT_EQ(term.keys_left(), 0u);
-  EXPECT_EQ(row_text(kRow5), std::string(80, ' '));
+// Said like a failed write, with the system's reason, and the port asked again.
+TEST_F(Print, PortThatCannotBeOpenedIsReported) {
+  static int seen_code;
+  harderr([](int errval, int, const char*) {
+    seen_code = errval;
+    return kCriticalFail;
+  });
+  struct Case {
+    const char* name;
+    std::string port;
+    const char* reason;
+    int critical;  // the code the critical-error dialog was asked with, -1: not asked
+  };
+  test::PrivateTmpfs ro(dir / "ro", MS_RDONLY, "size=64k");
+  std::vector<Case> cases = {{"a missing directory", dir / "chybi" / "x.prn", "Soubor/adresář nenalezen"_cp, -1}};
+  if (ro.mounted()) cases.push_back({"a read-only file system, given up", dir / "ro" / "x.prn", "Přístup odepřen"_cp, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen_code = -1;
+    shots.clear();
+    ::setenv("RATOLIN_LPT1", c.port.c_str(), 1);
+    term.keys("\r").keys(" ").key(kKeyEsc);
+    EXPECT_EQ(printprotokol(nullptr), 0);
+    EXPECT_EQ(seen_code, c.critical);
+    EXPECT_EQ(shot_text(-2, kRow5), " Protokol se nepodařilo vytisknout!"_cp);
+    EXPECT_EQ(shot_attr(-2, 12, kRow5), 12);
+    EXPECT_EQ(shot_text(-2, kRow7), std::string(" Systém vrátil: "_cp) + c.reason);
+    EXPECT_EQ(shot_text(-2, kRow9), " Stiskněte cokoli pro pokračování ..."_cp);
+    EXPECT_EQ(term.keys_left(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(c.port));
+  }
+  harderr(nullptr);
+  EXPECT_EQ(tones(300), static_cast<int>(cases.size()));
 }
 
 TEST_F(Print, FailedWriteIsReportedNotOk) {

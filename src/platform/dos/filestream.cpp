@@ -1,6 +1,7 @@
 #include "platform/dos/filestream.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,19 @@ namespace ratolin {
 namespace {
 constexpr std::size_t kBufferSize = 4096;
 CreatedFileHook created_file_hook = nullptr;
+
+// A file-size limit (ulimit -f) would end the program with SIGXFSZ in the
+// middle of a report; ignored, the write fails with EFBIG, which the checked
+// writes report like a full disk.
+void let_size_limit_fail_writes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}
 }  // namespace
 
 void set_created_file_hook(CreatedFileHook hook) { created_file_hook = hook; }
@@ -31,6 +45,7 @@ int FileStream::open_as(const char* name, int flags, const CriticalDevice& devic
     errno = EBUSY;
     return -1;
   }
+  let_size_limit_fail_writes();
   path_ = native_path(name != nullptr ? name : "");
   device_ = device;
   int fd = -1;

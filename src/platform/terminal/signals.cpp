@@ -10,7 +10,8 @@ namespace ratolin {
 namespace {
 
 constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
-constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGXCPU, SIGXFSZ};
+// Not SIGXFSZ: the file services ignore it, so a size limit fails the write instead.
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGXCPU};
 constexpr int kOthers[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 SignalRestore g_restore;
