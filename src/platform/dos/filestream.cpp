@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/console/backend.hpp"
 #include "platform/dos/dos.hpp"
 
 namespace ratolin {
@@ -38,6 +39,17 @@ void FileStream::release() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   buf_.clear();
+  hold(false);
+}
+
+// From the open until the file is complete, or gone again.
+void FileStream::hold(bool writing) {
+  if (writing == held_) return;
+  held_ = writing;
+  if (writing)
+    file_write_begun();
+  else
+    file_write_ended();
 }
 
 int FileStream::open_as(const char* name, int flags, const CriticalDevice& device) {
@@ -56,6 +68,7 @@ int FileStream::open_as(const char* name, int flags, const CriticalDevice& devic
       }) != 0)
     return -1;
   fd_ = fd;
+  hold(true);
   return 0;
 }
 
@@ -158,9 +171,12 @@ int FileStream::close() {
     if (int err = created_file_hook(path_); err != 0) fail(err);
   }
   if (failed()) {
+    // An incomplete new file is still being dealt with: its caller removes it.
+    if (!created_) hold(false);
     errno = error();
     return -1;
   }
+  hold(false);
   return 0;
 }
 

@@ -63,11 +63,13 @@ class FileStream : public OutStream {
   int open_as(const char* name, int flags, const CriticalDevice& device);
   int drain();
   void release();  // closes the descriptor, errors ignored
+  void hold(bool writing);  // tells the console whether this file is being written
 
   int fd_ = -1;
   CriticalDevice device_ = kDiskC;
   bool created_ = false;
   bool text_ = true;
+  bool held_ = false;
   std::string path_;
   std::uint64_t dev_ = 0, ino_ = 0;  // the file create() made
   std::string buf_;  // translated bytes not yet written

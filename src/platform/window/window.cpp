@@ -1,0 +1,282 @@
+#include "platform/window/window.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/console/cp852.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/console/timing.hpp"
+#include "platform/console/vga_picture.hpp"
+#include "platform/window/keymap.hpp"
+#include "platform/window/scale.hpp"
+#include "platform/window/sdl.hpp"
+#include "platform/window/tone.hpp"
+
+namespace ratolin {
+
+namespace {
+
+constexpr int kFrameHz = 70;
+constexpr int kMargin = 64;  // of the desktop left around a new window
+
+void at_exit() { close_backend(); }
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend(const Sdl& sdl, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
+      : sdl_(sdl), window_(window), renderer_(renderer), texture_(texture),
+        picture_(kPictureBytes), shown_(kPictureBytes), epoch_(monotonic_ns()) {
+    static bool hooked = false;
+    if (!hooked) {
+      std::atexit(at_exit);
+      hooked = true;
+    }
+  }
+  ~WindowBackend() override { teardown(); }
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  void present(const ConsoleState& state) override {
+    if (&state != &last_) last_ = state;
+    pump();
+    draw();
+  }
+  int read_key() override;
+  void wait_frame() override {
+    sleep_until_ns(next_tick_ns(epoch_, monotonic_ns(), kFrameHz));
+    pump();
+  }
+  void delay(unsigned ms) override { wait_until(monotonic_ns() + std::int64_t{ms} * 1'000'000); }
+  void play(const Tone* tones, int count) override;
+  void bell() override {
+    const Tone beep{800, 100};
+    queue_tones(&beep, 1);
+  }
+  bool vga_capable() override { return true; }
+  bool stdout_is_screen() override { return true; }  // the window is the DOS screen
+  void write_stdout(std::string_view cp852) override {
+    std::string utf8 = cp852_to_utf8(cp852);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  }
+  void close(const ConsoleState& state) override {
+    if (closed_) return;
+    present(state);
+    teardown();
+  }
+
+ private:
+  unsigned frame_now() const {
+    return static_cast<unsigned>((monotonic_ns() - epoch_) * kFrameHz / 1'000'000'000);
+  }
+  bool blinks() const;
+  int blink_wait_ms() const;
+  void draw();
+  void handle(const SDL_Event& e);
+  void pump();
+  void wait_until(std::int64_t deadline_ns);
+  void queue_tones(const Tone* tones, int count);
+  void teardown();
+  // A closed window ends the run as a hang-up of the terminal does, once no
+  // file is being written.
+  void hang_up_if_closed() {
+    if (close_requested_ && files_being_written() == 0) {
+      teardown();
+      _exit(128 + SIGHUP);
+    }
+  }
+
+  const Sdl& sdl_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audio_tried_ = false;
+  std::vector<std::uint8_t> picture_, shown_;
+  ConsoleState last_;
+  std::deque<int> keys_;
+  std::int64_t epoch_;
+  bool dirty_ = true;  // exposed or resized: draw even if unchanged
+  bool suppress_text_ = false;
+  bool close_requested_ = false;
+  bool closed_ = false;
+};
+
+bool WindowBackend::blinks() const {
+  if (last_.cursor != NOCURSOR) return true;
+  if (!last_.blink) return false;
+  return std::any_of(last_.cells.begin(), last_.cells.end(), [](const Cell& c) { return c.attr & 0x80; });
+}
+
+// Until the cursor or the blinking characters change phase; -1: nothing blinks.
+int WindowBackend::blink_wait_ms() const {
+  if (!blinks()) return -1;
+  std::int64_t period = 1'000'000'000LL * kCursorBlinkFrames / kFrameHz;
+  std::int64_t since = (monotonic_ns() - epoch_) % period;
+  return static_cast<int>((period - since) / 1'000'000) + 1;
+}
+
+void WindowBackend::draw() {
+  if (closed_) return;
+  draw_vga(last_, frame_now(), picture_.data());
+  if (!dirty_ && picture_ == shown_) return;
+  shown_ = picture_;
+  dirty_ = false;
+  sdl_.SDL_UpdateTexture(texture_, nullptr, picture_.data(), kPictureWidth * 4);
+  int w = 0, h = 0;
+  sdl_.SDL_GetRendererOutputSize(renderer_, &w, &h);
+  PictureFit fit = fit_picture(w, h);
+  SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
+  sdl_.SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_.SDL_RenderClear(renderer_);
+  sdl_.SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  sdl_.SDL_RenderPresent(renderer_);
+}
+
+void WindowBackend::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      close_requested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)
+        dirty_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      int key = bios_key(e.key.keysym.sym, e.key.keysym.mod);
+      // Alt+digit is F1..F10; the digit's text that follows is not typed.
+      suppress_text_ = key >= 0 && (e.key.keysym.mod & KMOD_LALT) != 0;
+      if (key >= 0) keys_.push_back(key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (suppress_text_) {
+        suppress_text_ = false;
+        break;
+      }
+      for (int k : text_keys(e.text.text)) keys_.push_back(k);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::pump() {
+  SDL_Event e;
+  while (sdl_.SDL_PollEvent(&e)) handle(e);
+  hang_up_if_closed();
+  if (dirty_) draw();
+}
+
+void WindowBackend::wait_until(std::int64_t deadline_ns) {
+  for (;;) {
+    pump();
+    draw();  // the blink phases go on
+    std::int64_t left = deadline_ns - monotonic_ns();
+    if (left <= 0) return;
+    int wait = static_cast<int>((left + 999'999) / 1'000'000);
+    int blink = blink_wait_ms();
+    if (blink >= 0) wait = std::min(wait, blink);
+    if (wait <= 1) {
+      sleep_until_ns(deadline_ns);
+      continue;
+    }
+    SDL_Event e;
+    if (sdl_.SDL_WaitEventTimeout(&e, wait - 1)) handle(e);
+  }
+}
+
+int WindowBackend::read_key() {
+  for (;;) {
+    pump();
+    // Closed while a file is being written: every question is answered
+    // with Esc, which gives the operation up; then the run ends.
+    if (close_requested_) return kKeyEsc;
+    if (!keys_.empty()) {
+      int key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    draw();
+    SDL_Event e;
+    if (sdl_.SDL_WaitEventTimeout(&e, blink_wait_ms() < 0 ? 1000 : blink_wait_ms())) handle(e);
+  }
+}
+
+void WindowBackend::queue_tones(const Tone* tones, int count) {
+  if (!audio_tried_) {
+    audio_tried_ = true;
+    if (sdl_.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{}, have{};
+      want.freq = kToneRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      audio_ = sdl_.SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+  }
+  if (audio_ == 0) return;  // no sound device: the tones are silent, their length kept
+  std::vector<std::int16_t> samples = square_wave(tones, count);
+  sdl_.SDL_ClearQueuedAudio(audio_);
+  sdl_.SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof samples[0]));
+  sdl_.SDL_PauseAudioDevice(audio_, 0);
+}
+
+void WindowBackend::play(const Tone* tones, int count) {
+  queue_tones(tones, count);
+  std::int64_t total = 0;
+  for (int i = 0; i < count; ++i) total += tones[i].ms;
+  wait_until(monotonic_ns() + total * 1'000'000);
+}
+
+void WindowBackend::teardown() {
+  if (closed_) return;
+  closed_ = true;
+  if (audio_ != 0) sdl_.SDL_CloseAudioDevice(audio_);
+  sdl_.SDL_DestroyTexture(texture_);
+  sdl_.SDL_DestroyRenderer(renderer_);
+  sdl_.SDL_DestroyWindow(window_);
+  sdl_.SDL_Quit();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> open_window_backend(std::string& why) {
+  const Sdl* sdl = load_sdl(why);
+  if (sdl == nullptr) return nullptr;
+  sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdl->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (sdl->SDL_Init(SDL_INIT_VIDEO) != 0) {
+    why = sdl->SDL_GetError();
+    return nullptr;
+  }
+  SDL_Rect usable{0, 0, 1024, 768};
+  sdl->SDL_GetDisplayUsableBounds(0, &usable);
+  PictureFit fit = fit_picture(std::max(usable.w - kMargin, kPictureWidth), std::max(usable.h - kMargin, kPictureHeight));
+  SDL_Window* window = sdl->SDL_CreateWindow("Ratolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.w, fit.h,
+                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = window ? sdl->SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture = renderer ? sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                                           kPictureWidth, kPictureHeight)
+                                  : nullptr;
+  if (texture == nullptr) {
+    why = sdl->SDL_GetError();
+    if (renderer) sdl->SDL_DestroyRenderer(renderer);
+    if (window) sdl->SDL_DestroyWindow(window);
+    sdl->SDL_Quit();
+    return nullptr;
+  }
+  sdl->SDL_SetWindowMinimumSize(window, kPictureWidth, kPictureHeight);
+  sdl->SDL_StartTextInput();
+  return std::make_unique<WindowBackend>(*sdl, window, renderer, texture);
+}
+
+}  // namespace ratolin
