@@ -21,7 +21,9 @@ build_required=(
   libcups2-dev            # printing through CUPS (the library is loaded only to print)
   dpkg-dev file           # make deb: the package's dependencies (dpkg-shlibdeps)
 )
-build_optional=()
+build_optional=(
+  libsdl2-dev             # the window backend's headers; without them the program has no window
+)
 
 # make test: GoogleTest, a reference terminal, and the tools the tests drive.
 test_required=(
@@ -31,6 +33,8 @@ test_required=(
   man-db                  # man --warnings -l for the manual page
   desktop-file-utils      # desktop-file-validate for the desktop entry
   libpng-dev              # the screenshots in doc/screens, kept current by a test
+  libsdl2-dev             # the window backend, built and tried (libSDL2 is loaded at run time)
+  libsdl2-2.0-0 libx11-dev xvfb xdotool  # the window under Xvfb, typed at with xdotool
 )
 test_optional=(
   clang libclang-rt-dev   # the brief fuzz run; skipped without them

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/backend.hpp"
 #include "platform/dos/filestream.hpp"
 #include "platform/dos/krit_hook.hpp"
 #include "support/tempdir.hpp"
@@ -149,8 +150,32 @@ TEST(ReportFile, WriteFailureIsReportedAndTheFileRemoved) {
   EXPECT_EQ(err, EFBIG);
   EXPECT_TRUE(out.failed());
   EXPECT_EQ(read_bytes(name), std::string(10, 'x'));
+  EXPECT_EQ(files_being_written(), 1) << "the incomplete file is still being dealt with";
   EXPECT_EQ(out.remove(), 0);
   EXPECT_FALSE(std::filesystem::exists(name));
+  EXPECT_EQ(files_being_written(), 0);
+}
+
+TEST(ReportFile, BeingWrittenFromTheOpenUntilComplete) {
+  // What a closed window waits for before it ends the program.
+  TempDir dir;
+  EXPECT_EQ(files_being_written(), 0);
+  {
+    FileStream a, b;
+    ASSERT_EQ(a.create((dir / "a.txt").c_str()), 0);
+    EXPECT_EQ(files_being_written(), 1);
+    ASSERT_EQ(b.append((dir / "b.txt").c_str(), kDiskC), 0);
+    EXPECT_EQ(files_being_written(), 2);
+    a.printf("x\n");
+    EXPECT_EQ(a.close(), 0);
+    EXPECT_EQ(files_being_written(), 1);
+    EXPECT_EQ(a.close(), -1);  // twice changes nothing
+    EXPECT_EQ(files_being_written(), 1);
+    FileStream refused;
+    EXPECT_EQ(refused.create((dir / "a.txt").c_str()), -1);  // taken
+    EXPECT_EQ(files_being_written(), 1);
+  }  // b goes unclosed
+  EXPECT_EQ(files_being_written(), 0);
 }
 
 TEST(ReportFile, RemoveLeavesAReplacedEntryAlone) {

@@ -1,0 +1,343 @@
+// The real program in its window under Xvfb, typed at with xdotool: each
+// screen shows, pixel for pixel, the picture of the VGA that the same keys
+// give on the headless console; the fade runs frame by frame; the report is
+// the same; closing the window ends the run as a hang-up does.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/console/console.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/keys.hpp"
+#include "platform/console/vga_picture.hpp"
+#include "platform/window/scale.hpp"
+#include "shell/ratolin.hpp"
+#include "support/tempdir.hpp"
+#include "window/x11_client.hpp"
+
+namespace ratolin {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+bool on_path(const char* tool) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    if (access((dirs.substr(start, end - start) + "/" + tool).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+void copy_data_files(const fs::path& to) {
+  for (const char* name : {"latin2.fnt", "logo.wmg", "info.nfo", "help.nfo"})
+    fs::copy_file(fs::path(RATOLIN_BUILD_DIR) / name, to / name);
+}
+
+// An X server of the test's own, on a display number it picks itself.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The program started as from a desktop menu: its own session, no terminal.
+class Program {
+ public:
+  Program(const std::string& display, const fs::path& dir) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("DISPLAY", display.c_str(), 1);
+      unsetenv("RATOLIN_DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("PATH");
+      setenv("SDL_AUDIODRIVER", "dummy", 1);  // the tones go somewhere without a sound card
+      execl(RATOLIN_BINARY, "ratolin", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit status once it has ended within the time, else nothing.
+  std::optional<int> wait_exit(int ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// What the headless console shows at the read after the keys, drawn as the
+// VGA would (both phases of the cursor's blink), in a child so that the
+// program's globals start fresh; the files it wrote are left in dir.
+std::vector<Picture> expected(const std::vector<int>& keys, const fs::path& dir) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    HeadlessBackend term;
+    term.screen_stdout = true;  // the window is the DOS screen
+    for (int k : keys) term.key(k);
+    std::unique_ptr<ConsoleState> last;
+    term.on_read = [&](const ConsoleState& s) { last = std::make_unique<ConsoleState>(s); };
+    if (chdir(dir.c_str()) != 0) _exit(1);
+    unsetenv("PATH");
+    char name[] = "ratolin";
+    char* argv[] = {name, nullptr};
+    try {
+      ratolinmain(1, argv);
+    } catch (const ScriptExhausted&) {
+    }
+    if (last)
+      for (unsigned frame : {0u, kCursorBlinkFrames}) {
+        Picture p = vga_picture(*last, frame);
+        if (write(fds[1], p.data(), p.size()) != static_cast<ssize_t>(p.size())) _exit(1);
+      }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::vector<Picture> out;
+  Picture p(kPictureBytes);
+  std::size_t got = 0;
+  for (;;) {
+    ssize_t n = read(fds[0], p.data() + got, p.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    if (got == p.size()) {
+      out.push_back(p);
+      got = 0;
+    }
+  }
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return out;
+}
+
+bool run_xdotool(const std::string& display, const std::string& args) {
+  std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+std::string undated(const std::string& report) {
+  static const std::regex date("Datum porizeni: [0-9. ]+ Cas porizeni: [0-9: ]+");
+  return std::regex_replace(report, date, "<date>");
+}
+
+class Window_ : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool"})
+      if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed";
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!sdl) GTEST_SKIP() << "libSDL2 is not installed";
+    dlclose(sdl);
+    xvfb_ = std::make_unique<Xvfb>();
+    ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
+    x_ = std::make_unique<X>(xvfb_->display());
+    ASSERT_TRUE(x_->open());
+    copy_data_files(run_dir_.path());
+    copy_data_files(ref_dir_.path());
+  }
+
+  // Waits until the window shows one of the pictures; the last picture seen otherwise.
+  bool shows(Window w, const std::vector<Picture>& want, int ms, std::string& why) {
+    if (want.empty()) {
+      why = "no expected picture";
+      return false;
+    }
+    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    std::size_t diff = 0;
+    do {
+      auto got = x_->picture(w);
+      if (got) {
+        for (const Picture& p : want)
+          if (*got == p) return true;
+        diff = 0;
+        for (std::size_t i = 0; i < got->size(); i += 4) diff += std::memcmp(&(*got)[i], &want[0][i], 3) != 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    } while (Clock::now() < deadline);
+    why = std::to_string(diff) + " pixels differ";
+    return false;
+  }
+
+  std::unique_ptr<Xvfb> xvfb_;
+  std::unique_ptr<X> x_;
+  testing::TempDir run_dir_, ref_dir_;
+};
+
+struct Step {
+  const char* xdotool;  // what is typed at the window
+  std::vector<int> keys;  // the same keys on the headless console
+  const char* what;
+};
+
+std::vector<int> chars(const char* s) {
+  std::vector<int> out;
+  for (; *s; ++s) out.push_back(static_cast<unsigned char>(*s));
+  return out;
+}
+
+TEST_F(Window_, CalculationTypedSavedAndClosed) {
+  Program program(xvfb_->display(), run_dir_.path());
+  Window w = x_->find("Ratolin", 15000);
+  ASSERT_NE(w, 0u) << "no window";
+
+  // The fade-in of the main menu: a dot of the logo, white at the end.
+  auto menu = expected({}, ref_dir_.path());
+  ASSERT_EQ(menu.size(), 2u);
+  int dot_x = -1, dot_y = -1;
+  for (std::size_t i = 0; i < menu[0].size() && dot_x < 0; i += 4)
+    if (menu[0][i] == 255 && menu[0][i + 1] == 255 && menu[0][i + 2] == 255) {
+      dot_x = static_cast<int>(i / 4 % kPictureWidth);
+      dot_y = static_cast<int>(i / 4 / kPictureWidth);
+    }
+  ASSERT_GE(dot_x, 0);
+  int width = 0, height = 0;
+  x_->size(w, width, height);
+  PictureFit fit = fit_picture(width, height);
+  struct Sample {
+    Clock::time_point at;
+    long rgb;
+  };
+  std::vector<Sample> samples;
+  auto deadline = Clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    long p = x_->pixel(w, fit.x + dot_x * fit.sx, fit.y + dot_y * fit.sy);
+    ASSERT_GE(p, 0) << "the window went away";
+    if (samples.empty() || samples.back().rgb != p) samples.push_back({Clock::now(), p});
+    if (p == 0xFFFFFF) break;
+    ASSERT_LT(Clock::now(), deadline) << "the logo never became white";
+  }
+  // The fade-in is what follows the last black (the start-up log fades out before it).
+  std::size_t black = samples.size();
+  while (black > 0 && samples[black - 1].rgb != 0) --black;
+  ASSERT_GT(black, 0u) << "never black before the menu";
+  std::set<long> frames;
+  for (std::size_t i = black; i < samples.size(); ++i) frames.insert(samples[i].rgb);
+  ASSERT_LT(black, samples.size());
+  double seconds = std::chrono::duration<double>(samples.back().at - samples[black].at).count();
+  RecordProperty("fade_frames", static_cast<int>(frames.size()));
+  RecordProperty("fade_ms", static_cast<int>(seconds * 1000));
+  EXPECT_GE(frames.size(), 60u) << "distinct frames of the fade in " << seconds << " s";
+  EXPECT_GT(seconds, 0.6);
+  EXPECT_LT(seconds, 3.0);
+
+  std::string why;
+  ASSERT_TRUE(shows(w, menu, 5000, why)) << "the main menu: " << why;
+  ASSERT_TRUE(run_xdotool(xvfb_->display(), "mousemove --window " + std::to_string(w) + " 10 10"));
+
+  const std::vector<Step> steps = {
+      {"key Return", {kKeyEnter}, "series A"},
+      {"key Return", {kKeyEnter}, "the variants"},
+      {"key Return", {kKeyEnter}, "z, m: the module field"},
+      {"key plus plus plus Tab", chars("+++\t"), "m = 2, on to z"},
+      {"type 20", chars("20"), "z typed"},
+      {"key Tab", {kKeyTab}, "recalculated"},
+      {"key F10", {kExtendedKey | kScanF10}, "the buttons"},
+      {"key Return", {kKeyEnter}, "the save dialog"},
+      {"type protokol.txt", chars("protokol.txt"), "the name"},
+      {"key Return", {kKeyEnter}, "saved"},
+      {"key space", {' '}, "back in the form"},
+  };
+  std::vector<int> keys;
+  for (const Step& s : steps) {
+    keys.insert(keys.end(), s.keys.begin(), s.keys.end());
+    ASSERT_TRUE(run_xdotool(xvfb_->display(), std::string("windowfocus --sync ") + std::to_string(w) + " " + s.xdotool))
+        << s.what;
+    auto want = expected(keys, ref_dir_.path());
+    ASSERT_TRUE(shows(w, want, 10000, why)) << s.what << ": " << why;
+    if (std::string(s.what) == "saved") {
+      // The reference run saved too: its file must not be there for the next one.
+      fs::rename(ref_dir_ / "protokol.txt", ref_dir_ / "reference.txt");
+    }
+  }
+  std::string report = testing::read_bytes(run_dir_ / "protokol.txt");
+  EXPECT_EQ(undated(report), undated(testing::read_bytes(ref_dir_ / "reference.txt")));
+  EXPECT_NE(report.find("m: 2     \t\tz: 20     \t\t\r\n"), std::string::npos) << report;
+
+  // The close button ends the run as a hang-up of the terminal does.
+  x_->close(w);
+  auto status = program.wait_exit(10000);
+  ASSERT_TRUE(status.has_value()) << "still running after the window was closed";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGHUP) << *status;
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(run_dir_.path())) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"help.nfo", "info.nfo", "latin2.fnt", "logo.wmg", "protokol.txt"}));
+  EXPECT_EQ(testing::read_bytes(run_dir_ / "protokol.txt"), report);
+}
+
+}  // namespace
+}  // namespace ratolin
