@@ -234,7 +234,7 @@ class Window_ : public ::testing::Test {
 
   std::unique_ptr<Xvfb> xvfb_;
   std::unique_ptr<X> x_;
-  testing::TempDir run_dir_, ref_dir_;
+  test::TempDir run_dir_, ref_dir_;
 };
 
 struct Step {
@@ -323,8 +323,8 @@ TEST_F(Window_, CalculationTypedSavedAndClosed) {
       fs::rename(ref_dir_ / "protokol.txt", ref_dir_ / "reference.txt");
     }
   }
-  std::string report = testing::read_bytes(run_dir_ / "protokol.txt");
-  EXPECT_EQ(undated(report), undated(testing::read_bytes(ref_dir_ / "reference.txt")));
+  std::string report = test::read_bytes(run_dir_ / "protokol.txt");
+  EXPECT_EQ(undated(report), undated(test::read_bytes(ref_dir_ / "reference.txt")));
   EXPECT_NE(report.find("m: 2     \t\tz: 20     \t\t\r\n"), std::string::npos) << report;
 
   // The close button ends the run as a hang-up of the terminal does.
@@ -336,7 +336,7 @@ TEST_F(Window_, CalculationTypedSavedAndClosed) {
   for (const auto& e : fs::directory_iterator(run_dir_.path())) files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"help.nfo", "info.nfo", "latin2.fnt", "logo.wmg", "protokol.txt"}));
-  EXPECT_EQ(testing::read_bytes(run_dir_ / "protokol.txt"), report);
+  EXPECT_EQ(test::read_bytes(run_dir_ / "protokol.txt"), report);
 }
 
 }  // namespace
