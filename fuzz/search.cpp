@@ -42,17 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::strncpy(progpath, parts[2].c_str(), kProgpathSize - 1);
 
   // Exactly the buffer's size, so that a byte beyond it is a sanitizer's finding.
-  auto out = std::make_unique<char[]>(kMaxPath);
-  std::memset(out.get(), 'X', kMaxPath);
+  auto out = std::make_unique<char[]>(kMaxNativePath);
+  std::memset(out.get(), 'X', kMaxNativePath);
   int found = findsoubor(name.c_str(), out.get());
   if (found == 0) {
-    if (std::memchr(out.get(), '\0', kMaxPath) == nullptr) std::abort();
+    if (std::memchr(out.get(), '\0', kMaxNativePath) == nullptr) std::abort();
   } else {
-    for (int i = 0; i < kMaxPath; ++i)
+    for (int i = 0; i < kMaxNativePath; ++i)
       if (out[i] != 'X') std::abort();
   }
-  std::memset(out.get(), 'X', kMaxPath);
-  if (resolvesoubor(name.c_str(), out.get()) == 0 && std::memchr(out.get(), '\0', kMaxPath) == nullptr)
+  std::memset(out.get(), 'X', kMaxNativePath);
+  if (resolvesoubor(name.c_str(), out.get()) == 0 && std::memchr(out.get(), '\0', kMaxNativePath) == nullptr)
     std::abort();
   return 0;
 }

@@ -12,7 +12,7 @@
 namespace ratolin {
 
 DataFile opendata(const char* name) {
-  char path[kMaxPath];
+  char path[kMaxNativePath];
   if (resolvesoubor(name, path) != 0) return nullptr;
   DataFile f(std::fopen(native_path(path).c_str(), "rb"));
   // A directory opens on Linux; DOS refuses it, and so do the loaders.

@@ -20,10 +20,10 @@ SearchTrace g_trace = nullptr;
 // directories or labels.
 constexpr int kDataMask = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
 
-// Forms a candidate in a kMaxPath buffer; false when it would not fit.
+// Forms a candidate in a kMaxNativePath buffer; false when it would not fit.
 bool form_candidate(char* cand, const char* fmt, const char* a, const char* b) {
-  int n = std::snprintf(cand, kMaxPath, fmt, a, b);
-  return n >= 0 && n < kMaxPath;
+  int n = std::snprintf(cand, kMaxNativePath, fmt, a, b);
+  return n >= 0 && n < kMaxNativePath;
 }
 
 bool try_candidate(const char* cand, char* out) {
@@ -42,11 +42,13 @@ int hascesta(const char* name) {
 }
 
 int findsoubor(const char* name, char* out) {
-  char cand[kMaxPath];
+  // The candidates are the system's paths (the install prefix, PATH): a deep
+  // one must not hide the data files.
+  char cand[kMaxNativePath];
 
   if (form_candidate(cand, "%s%s", name, "") && try_candidate(cand, out)) return 0;
 
-  char dir[kMaxPath];
+  char dir[kMaxNativePath];
   if (progdir(dir) == 0) {
     if (form_candidate(cand, "%s%s", dir, name) && try_candidate(cand, out)) return 0;
     // The installed layout: <prefix>/bin/ratolin, <prefix>/share/ratolin/<data>.

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ratolin.hpp"
 
 namespace ratolin::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(Program, UsageNeedsNoTerminal) {
   Outcome r = run(ratolin({"-bad"}), {}, true);
@@ -42,6 +46,27 @@ TEST(Program, UsageInATerminal) {
     EXPECT_EQ(s.cursor_y(), 7);
     EXPECT_EQ(s.cursor_x(), 1);
   }
+}
+
+// <prefix>/bin/ratolin finds <prefix>/share/ratolin however deep the prefix
+// (a Nix store path, a long /opt path).
+TEST(Program, DeepInstallPrefixFindsItsDataFiles) {
+  test::TempDir top;
+  fs::path prefix = top.path() / "opt" / std::string(60, 'p') / "ratolin-1.16f-0123456789abcdefghijklmnopqrstuvwxyz";
+  fs::path built = fs::path(RATOLIN_BINARY).parent_path();
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/ratolin");
+  fs::copy_file(RATOLIN_BINARY, prefix / "bin/ratolin");
+  for (const char* name : {"latin2.fnt", "logo.wmg", "info.nfo", "help.nfo"})
+    fs::copy_file(built / name, prefix / "share/ratolin" / name);
+  ASSERT_GT((prefix / "bin/../share/ratolin/latin2.fnt").string().size(), 79u);
+  PtyOptions o;
+  o.cwd = top.path().string();
+  o.env = {"PATH"};
+  PtyProgram p(ratolin({"-novga", "-nowaits"}, (prefix / "bin/ratolin").string()), o);
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.send("\x1b");
+  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void trace_search() {
 std::string exe_dir() { return fs::read_symlink("/proc/self/exe").parent_path().string() + "/"; }
 
 std::string find(const char* name) {
-  char out[kMaxPath] = "untouched";
+  char out[kMaxNativePath] = "untouched";
   int rc = findsoubor(name, out);
   return rc == 0 ? std::string(out) : "-1:" + std::string(out);
 }
@@ -51,7 +51,7 @@ TEST(Search, NameWithDirectoryPassesUnsearched) {
   Scratch s;
   trace_search();
   for (const char* name : {"missing/logo.wmg", "sub\\logo.wmg", "./nothing"}) {
-    char out[kMaxPath] = {};
+    char out[kMaxNativePath] = {};
     EXPECT_EQ(resolvesoubor(name, out), 0);
     EXPECT_STREQ(out, name);
   }
@@ -120,7 +120,7 @@ TEST(Search, OnlyRegularFilesMatch) {
 std::vector<std::string> first_candidates(const std::string& name) {
   std::vector<std::string> out = {name};
   for (std::string c : {exe_dir() + name, exe_dir() + "../share/ratolin/" + name})
-    if (c.size() < kMaxPath) out.push_back(c);
+    if (c.size() < kMaxNativePath) out.push_back(c);
   return out;
 }
 
@@ -148,7 +148,6 @@ TEST(Search, ProgramDirectoryThenShare) {
   std::string name = "ratolin-search-" + std::to_string(::getpid()) + ".dat";
   fs::path own = exe_dir() + name;
   fs::path share = fs::path(exe_dir()) / "../share/ratolin" / name;
-  ASSERT_LT(share.string().size(), static_cast<std::size_t>(kMaxPath)) << "build directory too deep";
   Scratch s;
   EnvVar path("PATH", nullptr);
   struct Cleanup {
@@ -170,27 +169,33 @@ TEST(Search, ProgramDirectoryThenShare) {
   EXPECT_EQ(find(name.c_str()), name);
 }
 
-TEST(Search, OverlongCandidateIsSkipped) {
+// A deep install or PATH directory is the system's path, not cut to 80 bytes;
+// only one longer than the system allows is skipped.
+TEST(Search, DeepDirectoriesAreSearchedOverlongOnesSkipped) {
   Scratch s;
-  std::string deep = (s.dir() / std::string(80, 'd')).string();
+  std::string deep = (s.dir() / std::string(100, 'd') / std::string(100, 'e')).string();
   fs::create_directories(deep);
   fs::create_directories("B");
   Scratch::write(deep + "/f.dat", {1});
   Scratch::write("B/f.dat", {1});
   trace_search();
-  EnvVar path("PATH", ((s.dir() / "B").string() + ":" + deep).c_str());
+  {
+    EnvVar path("PATH", ((s.dir() / "B").string() + ":" + deep).c_str());
+    EXPECT_EQ(find("f.dat"), deep + "/f.dat");
+  }
+  g_tried.clear();
+  EnvVar path("PATH", ((s.dir() / "B").string() + ":/" + std::string(kMaxNativePath, 'x')).c_str());
   EXPECT_EQ(find("f.dat"), (s.dir() / "B/f.dat").string());
-  for (const std::string& c : g_tried) EXPECT_LT(c.size(), static_cast<std::size_t>(kMaxPath));
+  for (const std::string& c : g_tried) EXPECT_LT(c.size(), static_cast<std::size_t>(kMaxNativePath));
 
-  std::string longname(kMaxPath, 'n');
-  Scratch::write(longname, {1});
+  std::string longname(kMaxNativePath, 'n');
   EXPECT_EQ(find(longname.c_str()), "-1:untouched");
 }
 
 TEST(Search, ResolveReportsNotFound) {
   Scratch s;
   EnvVar path("PATH", nullptr);
-  char out[kMaxPath] = "x";
+  char out[kMaxNativePath] = "x";
   EXPECT_EQ(resolvesoubor("nic.dat", out), -1);
   EXPECT_STREQ(chyba, "Soubor nenalezen");
   // A name with a directory that does not fit is refused, never cut to another name.

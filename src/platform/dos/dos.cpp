@@ -46,7 +46,7 @@ int progdir(char* dir) {
   for (const char* candidate : {static_cast<const char*>(exe), static_cast<const char*>(progpath)}) {
     std::string path = native_path(candidate);
     std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 > static_cast<std::size_t>(kMaxPath - 1)) continue;
+    if (slash == std::string::npos || slash + 1 > static_cast<std::size_t>(kMaxNativePath - 1)) continue;
     std::memcpy(dir, path.data(), slash + 1);
     dir[slash + 1] = '\0';
     return 0;

@@ -7,6 +7,7 @@
 // The environment is std::getenv; the date and time are in clock.hpp.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 namespace ratolin {
 
 inline constexpr int kMaxPath = 80;  // a path: at most 79 characters and the NUL
+// A path the program forms from the system's own (its directory, PATH): as
+// long as the system allows, not cut to what a user types.
+inline constexpr int kMaxNativePath = PATH_MAX;
 
 // --- Directory search ------------------------------------------------------
 // Attribute bits of a directory entry.
@@ -58,9 +62,9 @@ int getdisk();  // the current drive, 0 for A: always C:
 int diskfree(const char* target, std::uint64_t* bytes);
 
 // --- The program ------------------------------------------------------------
-// The directory the program was started from, with its trailing "/": from
-// /proc/self/exe, else the directory part of progpath. 0, or -1 and "" when
-// there is none or it is longer than 79 characters.
+// The directory the program was started from, with its trailing "/", into a
+// kMaxNativePath buffer: from /proc/self/exe, else the directory part of
+// progpath. 0, or -1 and "" when there is none or it does not fit.
 int progdir(char* dir);
 
 // Ends the program: gives the terminal back, then exits with code.

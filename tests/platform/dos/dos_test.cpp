@@ -172,8 +172,8 @@ TEST(Program, DirectoryIsTheExecutables) {
   const char* build = std::getenv("RATOLIN_BUILD_DIR");
   if (build == nullptr) GTEST_SKIP() << "RATOLIN_BUILD_DIR is set by ctest";
   std::string expected = std::filesystem::canonical(std::string(build) + "/tests").string() + "/";
-  char dir[kMaxPath];
-  if (expected.size() > kMaxPath - 1) {
+  char dir[kMaxNativePath];
+  if (expected.size() > kMaxNativePath - 1) {
     EXPECT_EQ(progdir(dir), -1);  // too long: none
     EXPECT_STREQ(dir, "");
   } else {
