@@ -81,7 +81,7 @@ TEST(Context, NamesCompareWholeIgnoringAsciiCaseOnly) {
 
 TEST(Context, GearFormFindsItsNamesAndNothingElse) {
   setup_gear_form();
-  for (const char* name : test::kPassOrder) {
+  for (const char* name : test::kColumns) {
     policko* p = findpromenna(name);
     ASSERT_NE(p, nullptr) << name;
     EXPECT_STREQ(p->name, name);

@@ -16,9 +16,9 @@ namespace {
 
 using test::calculate;
 using test::Inputs;
-using test::kPassOrder;
+using test::kColumns;
 
-// Values and results in pass order: m, D, z, Da, Df, ha, hf, h, ca, t, b, alfa, tb.
+// Values and results in column order: m, D, z, Da, Df, ha, hf, h, ca, t, b, alfa, tb.
 using Values = std::array<double, NPROMENNYCH>;
 using Results = std::array<int, NPROMENNYCH>;
 
@@ -78,10 +78,10 @@ TEST(Formulas, OnePassGivesTheGear) {
   test::setup_gear_form();
   for (const PassCase& c : kPassCases) {
     Results results = calculate(c.inputs);
-    for (std::size_t i = 0; i < kPassOrder.size(); ++i) {
-      const policko* p = findpromenna(kPassOrder[i]);
-      EXPECT_EQ(p->value, c.values[i]) << c.what << ": " << kPassOrder[i];
-      EXPECT_EQ(results[i], c.results[i]) << c.what << ": " << kPassOrder[i];
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+      const policko* p = findpromenna(kColumns[i]);
+      EXPECT_EQ(p->value, c.values[i]) << c.what << ": " << kColumns[i];
+      EXPECT_EQ(results[i], c.results[i]) << c.what << ": " << kColumns[i];
     }
   }
 }
@@ -92,7 +92,7 @@ TEST(Formulas, AnInputIsNeverComputed) {
     p.flags.input = 1;
     p.value = 7.0;
   }
-  for (const char* name : kPassOrder) {
+  for (const char* name : kColumns) {
     EXPECT_EQ(callfunkce(name), 0) << name;
     EXPECT_EQ(findpromenna(name)->value, 7.0) << name;
   }

@@ -138,8 +138,6 @@ TEST(FnSplit, LongPartsAreCutNeverOverrun) {
 }
 
 // --- Drives -----------------------------------------------------------------
-TEST(Disk, CurrentDriveIsC) { EXPECT_EQ(getdisk(), 2); }
-
 TEST(Disk, FreeSpaceOfTheTargetsDirectory) {
   TempDir dir;
   struct statvfs vfs {};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.hpp"
 #include "platform/dos/krit_hook.hpp"
 
 namespace ratolin {
@@ -87,6 +88,9 @@ TEST_P(CriticalHook, AsksTheHandlerAndRetries) {
   }
   EXPECT_EQ(attempts, c.attempts);
   EXPECT_EQ(handler.calls, c.calls);
+  // A disk fault names the current drive, the one the save dialog reports on.
+  for (const Recorder::Call& call : handler.calls)
+    if (c.device->disk) EXPECT_EQ(call.ax & 0xFF, getdisk());
   harderr(nullptr);
 }
 

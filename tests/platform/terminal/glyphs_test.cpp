@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/terminal/colours.hpp"
 #include "platform/console/cp852.hpp"
 #include "platform/terminal/translit.hpp"
@@ -20,11 +23,21 @@ TEST(Glyphs, AsciiLikenesses) {
   for (const Case& c : cases) EXPECT_EQ(to_ascii(c.u), c.ascii) << static_cast<int>(c.u);
 }
 
+// '?' is also what a character without a likeness becomes, so it counts only
+// for the question marks and the symbols that ASCII has nothing like.
+constexpr char32_t kWithoutLikeness[] = {U'?', U'¿', U'☺', U'☻', U'♦', U'♣', U'♠',
+                                         U'◘', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼'};
+
 TEST(Glyphs, EveryCodeOfBothSetsHasAPrintableLikeness) {
   for (Charset set : {Charset::cp437, Charset::cp852})
     for (int code = 0; code < 256; ++code) {
-      char c = to_ascii(glyph(static_cast<std::uint8_t>(code), set));
+      char32_t u = glyph(static_cast<std::uint8_t>(code), set);
+      char c = to_ascii(u);
       EXPECT_TRUE(c >= 0x20 && c < 0x7F) << code;
+      if (c == '?')
+        EXPECT_NE(std::find(std::begin(kWithoutLikeness), std::end(kWithoutLikeness), u), std::end(kWithoutLikeness))
+            << "code " << code << (set == Charset::cp852 ? " of 852" : " of 437") << ", U+" << std::hex
+            << static_cast<unsigned>(u) << ", has no likeness of its own";
     }
 }
 

@@ -2,10 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "platform/console/timing.hpp"
+
 namespace ratolin {
 namespace {
 
-TEST(Speaker, LinuxConsoleTone) { EXPECT_EQ(console_tone(300, 200), "\x1b[10;300]\x1b[11;200]\a"); }
+// Without a sound server: the Linux console's bell tuned to each tone,
+// elsewhere one terminal bell for a long tone and nothing for the click.
+TEST(Speaker, WithoutAServerTheConsoleBellOrTheTerminalBell) {
+  ::unsetenv("PULSE_SERVER");
+  ::unsetenv("XDG_RUNTIME_DIR");
+  const Tone click[] = {{1000, 10}};
+  const Tone warning[] = {{500, 60}, {0, 5}, {500, 60}};
+  struct Case {
+    bool linux_console;
+    const Tone* tones;
+    int count;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {true, click, 1, "\x1b[10;1000]\x1b[11;10]\a"},
+      {true, warning, 3, "\x1b[10;500]\x1b[11;60]\a\x1b[10;500]\x1b[11;60]\a"},
+      {false, click, 1, ""},
+      {false, warning, 3, "\a"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    Speaker speaker(c.linux_console, [&](std::string_view bytes) { out += bytes; });
+    std::int64_t start = monotonic_ns();
+    speaker.play(c.tones, c.count);
+    EXPECT_EQ(out, c.bytes) << c.linux_console << " " << c.count;
+    unsigned ms = 0;
+    for (int i = 0; i < c.count; ++i) ms += c.tones[i].ms;
+    EXPECT_GE(monotonic_ns() - start, std::int64_t{ms} * 1'000'000) << "a tone lasts its whole length";
+  }
+}
 
 TEST(Speaker, TerminalBellForLongTonesOnly) {
   const Tone click[] = {{1000, 10}};
