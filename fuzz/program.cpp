@@ -4,9 +4,10 @@
 //
 // Each run works in a private temporary directory: the reports are saved
 // there (a typed name never holds a path separator) and LPT1 and LPT2 print
-// to files there, LPT3 to no printer. After each run nothing but plain files
-// may stand in it, nothing may have appeared beside it, and the working
-// directory must still be it; then it is emptied for the next run.
+// to files there, LPT3 to no printer; the data files are a copy beside it.
+// After each run nothing but plain files may stand in it, nothing may have
+// appeared beside it, and the working directory must still be it; then it is
+// emptied for the next run.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,7 +87,7 @@ void check_and_empty_work() {
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd) == nullptr || g_work != cwd) fail("the working directory changed");
   std::vector<std::string> beside = entries(g_root);
-  if (beside.size() != 1 || beside[0] != "work") fail("something was written beside the working directory");
+  if (beside.size() != 2) fail("something was written beside the working directory");
   for (const std::string& name : entries(g_work)) {
     std::string path = g_work + "/" + name;
     struct stat st;
@@ -111,9 +112,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("RATOLIN_LPT2", (g_work + "/lpt2.txt").c_str(), 1);
   ::setenv("RATOLIN_LPT3", "", 1);
   ::unsetenv("windir");
-  // The data files stand beside the build's program; the fuzzer's own
-  // directory is the program's directory here.
-  ::setenv("PATH", RATOLIN_BINARY_DIR, 1);
+  // The data files are copied beside the working directory and found through
+  // PATH (the program's directory is the fuzzer's): a rebuild meanwhile
+  // cannot change them under a long run.
+  const std::string data_dir = g_root + "/data";
+  std::error_code err;
+  fs::create_directory(data_dir, err);
+  for (const char* file : {"latin2.fnt", "logo.wmg", "info.nfo", "help.nfo"})
+    if (!fs::copy_file(std::string(RATOLIN_BINARY_DIR) + "/" + file, data_dir + "/" + file, err))
+      fail(std::string("no data file ") + file);
+  ::setenv("PATH", data_dir.c_str(), 1);
   return 0;
 }
 
