@@ -153,7 +153,6 @@ class PrivateCups {
 
   static std::string slurp(const std::filesystem::path& p) { return read_bytes(p.string()); }
 
- private:
   // libcups keeps the server it first talked to; a later test in the same
   // process must reach its own.
   static void point_libcups(const char* server) {
@@ -162,6 +161,8 @@ class PrivateCups {
       ::dlclose(h);
     }
   }
+
+ private:
 
   std::filesystem::path dir_;
   pid_t pid_ = -1;

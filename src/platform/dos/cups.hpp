@@ -9,12 +9,17 @@
 
 namespace ratolin::cups {
 
+// Every call to the server runs under a deadline: a server that accepts the
+// connection and never answers costs that long, as a device port does.
+
 // The BIOS status of the queue ("" for the default destination): time-out
-// when libcups, the server or the queue is not there.
-std::uint8_t status(const std::string& queue);
+// when libcups, the server or the queue is not there, or the server has not
+// answered within deadline_ms.
+std::uint8_t status(const std::string& queue, int deadline_ms);
 
 // Prints text (code page 852, LF line ends) as one plain-text job and waits
-// until the server has accepted it. 0, or an errno value.
-int submit(const std::string& queue, std::string_view text);
+// until the server has accepted it, for deadline_ms at most. 0, or an errno
+// value (ETIMEDOUT when the server stopped answering).
+int submit(const std::string& queue, std::string_view text, int deadline_ms);
 
 }  // namespace ratolin::cups

@@ -151,7 +151,7 @@ class CupsStream : public PrinterStream {
  public:
   explicit CupsStream(std::string queue) : queue_(std::move(queue)) {}
   int close() override {
-    if (!failed()) fail(cups::submit(queue_, text_));
+    if (!failed()) fail(cups::submit(queue_, text_, report_deadline_ms));
     if (!failed()) return 0;
     errno = error();
     return -1;
@@ -223,7 +223,7 @@ int biosprint(int cmd, int abyte, int port) {
   switch (t.kind) {
     case LptTarget::none: return LPT_TIMEOUT;
     case LptTarget::file: return LPT_READY;
-    case LptTarget::cups: return cmd == 2 ? cups::status(t.where) : LPT_READY;
+    case LptTarget::cups: return cmd == 2 ? cups::status(t.where, linefeed_deadline_ms) : LPT_READY;
     case LptTarget::device: return device_bios(cmd, abyte, t.where);
   }
   return LPT_TIMEOUT;

@@ -1,10 +1,18 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/dos/printer.hpp"
 #include "support/private_cups.hpp"
+#include "support/tempdir.hpp"
 
 namespace ratolin {
 namespace {
@@ -70,6 +78,55 @@ TEST(CupsPort, RefusedJobIsReportedAsFailed) {
   ASSERT_NE(out, nullptr);
   out->printf("Konec protokolu\n\f");
   EXPECT_NE(out->close(), 0);
+}
+
+// A server that takes every connection (the kernel's backlog does) and never
+// answers: each question to it must end at the port's deadline, as "Timeout".
+TEST(CupsPort, AServerThatNeverAnswersIsATimeoutAtTheDeadline) {
+  if (::dlopen("libcups.so.2", RTLD_NOW) == nullptr) GTEST_SKIP() << "libcups is not installed";
+  test::TempDir dir;
+  const std::string path = dir / "cups.sock";
+  int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, path.c_str());
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(server, 64), 0);
+  ::setenv("CUPS_SERVER", path.c_str(), 1);
+  PrivateCups::point_libcups(path.c_str());
+  ::setenv("RATOLIN_LPT1", "cups:", 1);
+  ::setenv("RATOLIN_LPT2", "cups:Kancelar", 1);
+  constexpr int kDeadlineMs = 300;
+  set_lpt_deadlines(kDeadlineMs, kDeadlineMs);
+
+  using Clock = std::chrono::steady_clock;
+  auto seconds_since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+  // Far below libcups's own minute per question, well above the deadline.
+  constexpr double kLimit = 5.0;
+  struct Case {
+    const char* what;
+    int port;
+    const char* device;
+  } const cases[] = {{"the default destination", 0, "lpt1"}, {"a named queue", 1, "lpt2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(biosprint(2, 0, c.port), LPT_TIMEOUT);
+    EXPECT_LT(seconds_since(start), kLimit) << "the printer check";
+
+    start = Clock::now();
+    auto out = openlpt(c.device);
+    ASSERT_NE(out, nullptr);
+    out->printf("Konec protokolu\n\f");
+    EXPECT_NE(out->close(), 0);
+    EXPECT_LT(seconds_since(start), kLimit) << "the job";
+  }
+  set_lpt_deadlines(2000, 30000);
+  PrivateCups::point_libcups(nullptr);
+  for (const char* var : {"CUPS_SERVER", "RATOLIN_LPT1", "RATOLIN_LPT2"}) ::unsetenv(var);
+  ::close(server);
 }
 
 }  // namespace
