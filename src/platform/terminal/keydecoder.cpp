@@ -183,6 +183,7 @@ int KeyDecoder::escape(ByteSource& in) {
   if (c < 0) return kKeyEsc;
   if (c == '[') return csi(in);
   if (c == 'O') return ss3(in);
+  if (c == ']') return osc(in);
   // Alt+1 .. Alt+0 stand for F1 .. F10, for terminals that keep those keys.
   if (c >= '1' && c <= '9') return kExtendedKey | (kScanF1 + c - '1');
   if (c == '0') return kExtendedKey | kScanF10;
@@ -199,6 +200,22 @@ int KeyDecoder::escape(ByteSource& in) {
   }
   // Alt with any other key has no DOS meaning; a character is read whole.
   if (c >= 0xC0 && utf8_) utf8(in, c);
+  return kNone;
+}
+
+// A terminal's string answer (a palette report come late): up to BEL or ST,
+// never typed. Another ESC ends it too, and is read as what it begins.
+int KeyDecoder::osc(ByteSource& in) {
+  for (std::size_t n = 0; n < 512; ++n) {
+    int c = get(in, kSequenceTimeoutMs);
+    if (c < 0 || c == '\a') return kNone;
+    if (c == 0x1b) {
+      int d = get(in, kSequenceTimeoutMs);
+      if (d != '\\' && d >= 0) unget(d);
+      if (d != '\\') unget(0x1b);
+      return kNone;
+    }
+  }
   return kNone;
 }
 

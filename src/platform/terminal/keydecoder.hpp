@@ -54,6 +54,7 @@ class KeyDecoder {
   int escape(ByteSource& in);
   int csi(ByteSource& in);
   int ss3(ByteSource& in);
+  int osc(ByteSource& in);
   int utf8(ByteSource& in, int lead);
   int lookup(const std::string& seq) const;
 

@@ -149,6 +149,8 @@ TEST(KeyDecoder, BytesThatFormNoKeyAreDropped) {
   run({
       {"unknown sequences", {{0, "\x1b[99~a\x1b[200~b\x1b[1;5X"}}, {'a', 'b'}},
       {"terminal reports", {{0, "\x1b[?1;2c\x1b[<0;10;5M\x1b[?2026;2$yx"}}, {'x'}},
+      {"palette reports come late", {{0, "\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\a\x1b]4;15;rgb:ff/ff/ff\ab"}}, {'a', 'b'}},
+      {"a string cut by a key", {{0, "\x1b]4;1\x1b[A"}}, {X(kScanUp)}},
       {"Alt with a letter or a Czech letter", {{0, "\x1bx\x1bčy"}}, {'y'}},
       {"a sequence cut by the next one", {{0, "\x1b[1\x1b[A"}}, {X(kScanUp)}},
       {"an overlong sequence", {{0, "\x1b[" + std::string(40, '1') + "~z"}}, {'z'}},
