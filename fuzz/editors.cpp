@@ -13,7 +13,10 @@
 
 #include "keyfeed.hpp"
 #include "platform/console/console.hpp"
+#include "platform/dos/messages.hpp"
 #include "report/ulozeni.hpp"
+#include "ui/okno.hpp"
+#include "ui/sline.hpp"
 #include "ui/numfield.hpp"
 #include "ui/policko.hpp"
 
@@ -28,6 +31,10 @@ void help() { ++g_helps; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 7) return 0;
+  reset_sline();
+  reset_windows();
+  reset_messages();
+  reset_console();
   textmode(C80);
   setcursortype(NOCURSOR);
   fuzz::KeyFeed keys(data + 7, size - 7);

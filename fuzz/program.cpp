@@ -20,14 +20,28 @@
 #include <string>
 #include <vector>
 
+#include "calc/context.hpp"
+#include "calc/gearform.hpp"
 #include "keyfeed.hpp"
 #include "platform/console/backend.hpp"
+#include "platform/console/clock.hpp"
 #include "platform/dos/flags.hpp"
+#include "platform/dos/krit_hook.hpp"
 #include "platform/dos/messages.hpp"
+#include "platform/dos/printer.hpp"
+#include "report/tisk.hpp"
 #include "report/ulozeni.hpp"
+#include "screens/moduly.hpp"
 #include "screens/tlacitka.hpp"
+#include "screens/varianta.hpp"
+#include "screens/vypocet.hpp"
+#include "shell/mainmenu.hpp"
 #include "shell/ratolin.hpp"
+#include "ui/okno.hpp"
+#include "ui/sline.hpp"
 #include "video/font.hpp"
+#include "video/image.hpp"
+#include "video/search.hpp"
 #include "video/vga.hpp"
 
 using namespace ratolin;
@@ -68,17 +82,30 @@ void remove_root() {
   if (!g_root.empty()) fs::remove_all(g_root, ignored);
 }
 
-// The state a fresh process starts with, where the program itself does not
-// set it up again at start.
-void reset_globals() {
-  novga = noczech = nowaits = 0;
-  kritchyba = 0;
-  progpath[0] = '\0';
-  chyba[0] = '\0';
-  vgaefekty = 0;
-  cestina = 0;
-  mistochyba = 0;
-  tlacitko = 0;
+// The state a fresh process starts with, subsystem by subsystem from the
+// top layer down (a window gives its blocks back before the allocator goes).
+void reset_program_state() {
+  reset_main_menu();
+  reset_series_screen();
+  reset_variant_screen();
+  reset_calculation_screen();
+  reset_button_screen();
+  reset_save_dialog();
+  reset_print_dialog();
+  reset_context();
+  reset_gear_form();
+  reset_sline();
+  reset_windows();
+  reset_vga();
+  reset_font();
+  reset_image();
+  reset_search();
+  reset_flags();
+  reset_messages();
+  reset_critical_hook();
+  reset_printer();
+  reset_console();
+  reset_clock();
 }
 
 // What a run left in the working directory: plain files only, and nothing
@@ -135,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  reset_globals();
+  reset_program_state();
   fuzz::KeyFeed keys(data + 1, size - 1);
   keys.vga = (data[0] & 8) == 0;
   // RATOLIN_FUZZ_SHOW=1 shows the screen at every key read, to see where an input goes.
@@ -146,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   install_backend(&keys);
   int code = ratolinmain(static_cast<int>(args.size()), argv.data());
-  install_backend(nullptr);
   if (code != 0 && !(code == 3 && !keys.vga && (data[0] & 1) == 0)) fail("exit code " + std::to_string(code));
+  reset_program_state();
   check_and_empty_work();
   return 0;
 }
