@@ -3,9 +3,6 @@
 // fails.
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <regex>
-
 #include "ratolin.hpp"
 
 namespace ratolin::test {
@@ -15,27 +12,6 @@ namespace {
 bool leads_to(PtyProgram& p, std::string_view keys, std::string_view shows) {
   p.send(keys);
   return p.wait_text(shows, kPatience);
-}
-
-// The report of series A, z = 20 and m = 2, its date line left out.
-const std::string kReport =
-    "Protokol o vypoctu ozubeneho kola:\r\n\r\n"
-    "<date>\r\n\r\n"
-    "Zadane parametry:\r\n"
-    "m: 2     \t\tz: 20     \t\t\r\n\r\n"
-    "Vypoctene parametry:\r\n"
-    "ha: 2     \t\thf: 2.5   \t\th: 4.5   \t\t\r\n"
-    "ca: 0.5   \t\tD: 40     \t\tDa: 44     \t\t\r\n"
-    "Df: 35     \t\tt: 6.2832\t\tb: 3.1416\t\t\r\n"
-    "alfa: 20     \t\ttb: 5.9043\t\t\r\n\r\n"
-    "Chybova hlaseni:\r\n\r\n\r\n"
-    "Konec protokolu\r\n";
-
-// The report with its date line, which must be there once, as "<date>".
-std::string undated(const std::string& report) {
-  static const std::regex date("Datum porizeni: \\d{1,2}\\.\\d{1,2}\\.\\d{4}  Cas porizeni: [ 12]\\d:[0-5]\\d:[0-5]\\d");
-  auto found = std::distance(std::sregex_iterator(report.begin(), report.end(), date), std::sregex_iterator());
-  return found == 1 ? std::regex_replace(report, date, "<date>") : report;
 }
 
 struct Start {
@@ -100,14 +76,14 @@ TEST_P(Calculation, SeriesAWithZ20AndM2SavedPrintedAndLeft) {
   ASSERT_TRUE(leads_to(p, "\r", "Zadej jméno souboru:")) << s.dump();
   ASSERT_TRUE(leads_to(p, "protokol.txt\r", "Soubor uložen!")) << s.dump();
   ASSERT_TRUE(leads_to(p, " ", module)) << s.dump();
-  EXPECT_EQ(undated(test::read_bytes(dir / "protokol.txt")), kReport);
+  EXPECT_EQ(undated(test::read_bytes(dir / "protokol.txt")), kReportZ20M2);
 
   // Printed to LPT1, a file here.
   ASSERT_TRUE(leads_to(p, "\x1b[21~\t", "Tisk protokolu na tiskárně")) << s.dump();
   ASSERT_TRUE(leads_to(p, "\r", "Vyberte port, kde je tiskárna: LPT1")) << s.dump();
   ASSERT_TRUE(leads_to(p, "\r", "Tisknu ... OK")) << s.dump();
   ASSERT_TRUE(leads_to(p, " ", module)) << s.dump();
-  EXPECT_EQ(undated(test::read_bytes(dir / "lpt1.prn")), kReport + "\f");
+  EXPECT_EQ(undated(test::read_bytes(dir / "lpt1.prn")), kReportZ20M2 + "\f");
 
   // The help, a page down, and back.
   ASSERT_TRUE(leads_to(p, "\x1bOP", "RATOLIN 1.16f - NÁPOVĚDA")) << s.dump();

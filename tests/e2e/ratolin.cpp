@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 
 namespace ratolin::test {
 
@@ -62,6 +64,25 @@ Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>
   close(err[0]);
   waitpid(pid, &r.status, 0);
   return r;
+}
+
+const std::string kReportZ20M2 =
+    "Protokol o vypoctu ozubeneho kola:\r\n\r\n"
+    "<date>\r\n\r\n"
+    "Zadane parametry:\r\n"
+    "m: 2     \t\tz: 20     \t\t\r\n\r\n"
+    "Vypoctene parametry:\r\n"
+    "ha: 2     \t\thf: 2.5   \t\th: 4.5   \t\t\r\n"
+    "ca: 0.5   \t\tD: 40     \t\tDa: 44     \t\t\r\n"
+    "Df: 35     \t\tt: 6.2832\t\tb: 3.1416\t\t\r\n"
+    "alfa: 20     \t\ttb: 5.9043\t\t\r\n\r\n"
+    "Chybova hlaseni:\r\n\r\n\r\n"
+    "Konec protokolu\r\n";
+
+std::string undated(const std::string& report) {
+  static const std::regex date("Datum porizeni: \\d{1,2}\\.\\d{1,2}\\.\\d{4}  Cas porizeni: [ 12]\\d:[0-5]\\d:[0-5]\\d");
+  auto found = std::distance(std::sregex_iterator(report.begin(), report.end(), date), std::sregex_iterator());
+  return found == 1 ? std::regex_replace(report, date, "<date>") : report;
 }
 
 bool exited_with(std::optional<int> status, int code) {

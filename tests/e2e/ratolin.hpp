@@ -49,6 +49,11 @@ bool killed_by(std::optional<int> status, int sig);
 // The terminal as a shell expects it back: cooked, signals on, cursor shown, plain pen.
 void expect_restored(PtyProgram& p, const std::string& how);
 
+// The report of series A, z = 20 and m = 2, its date line as "<date>".
+extern const std::string kReportZ20M2;
+// The report with its date line, which must be there once, as "<date>".
+std::string undated(const std::string& report);
+
 // Cells x1 to x2 of row y as UTF-8, blanks kept.
 std::string cells(const VtScreen& screen, int y, int x1, int x2);
 
