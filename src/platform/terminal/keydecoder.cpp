@@ -164,6 +164,20 @@ int KeyDecoder::next(ByteSource& in) {
   }
 }
 
+namespace {
+
+// xterm's default Meta sets the eighth bit of the key's character instead of
+// sending Esc before it: Alt+1 .. Alt+0 arrive as U+00B1 .. U+00B9, U+00B0.
+// None of these can be typed into any field, so they are Alt+digit whatever
+// terminal sends them.
+int meta_digit(char32_t u) {
+  if (u == 0xB0) return kExtendedKey | kScanF10;
+  if (u >= 0xB1 && u <= 0xB9) return kExtendedKey | (kScanF1 + static_cast<int>(u - 0xB1));
+  return kNone;
+}
+
+}  // namespace
+
 int KeyDecoder::decode(ByteSource& in, int b) {
   switch (b) {
     case 0x1b: return escape(in);
@@ -174,7 +188,11 @@ int KeyDecoder::decode(ByteSource& in, int b) {
   }
   if (b < 0x80) return b;
   if (utf8_) return utf8(in, b);
-  std::uint8_t code = unicode_to_cp852(high_[b - 0x80]);
+  char32_t u = high_[b - 0x80];
+  // A byte the locale does not know is a meta character of its own.
+  if (int key = meta_digit(u == 0 ? static_cast<char32_t>(b) : u); key != kNone) return key;
+  if (int key = meta_digit(u); key != kNone) return key;
+  std::uint8_t code = unicode_to_cp852(u);
   return code >= 0x80 ? code : kNone;
 }
 
@@ -294,6 +312,7 @@ int KeyDecoder::utf8(ByteSource& in, int lead) {
   }
   if ((extra == 2 && u < 0x800) || (extra == 3 && (u < 0x10000 || u > 0x10FFFF)) || (u >= 0xD800 && u < 0xE000))
     return kNone;
+  if (int key = meta_digit(u); key != kNone) return key;
   std::uint8_t code = unicode_to_cp852(u);
   return code >= 0x80 ? code : kNone;
 }

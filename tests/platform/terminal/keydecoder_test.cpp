@@ -145,6 +145,24 @@ TEST(KeyDecoder, AltDigitsAreFunctionKeys) {
   });
 }
 
+// What each emulator sends at its defaults (80x25 under Xvfb, a UTF-8 locale):
+// F1, F10, Home, End, PgUp, PgDn, Shift+Tab, Backspace, Ctrl+H, Alt+1, Alt+0,
+// then the keypad's 1, 0 and decimal key with Num Lock, and End and Del without.
+TEST(KeyDecoder, EmulatorsAtTheirDefaults) {
+  const std::vector<int> keys = {X(59), X(68), X(kScanHome), X(kScanEnd), X(kScanPgUp), X(kScanPgDn),
+                                 X(kScanShiftTab), kKeyBackspace, kKeyBackspace, X(59), X(68), '1', '0', '.',
+                                 X(kScanEnd), X(kScanDel)};
+  run({
+      {"xterm and uxterm: Alt sets the eighth bit",
+       {{0, "\x1bOP\x1b[21~\x1b[H\x1b[F\x1b[5~\x1b[6~\x1b[Z\x7f\b±°10.\x1b[F\x1b[3~"}}, keys},
+      {"rxvt-unicode", {{0, "\x1b[11~\x1b[21~\x1b[7~\x1b[8~\x1b[5~\x1b[6~\x1b[Z\x7f\b\x1b" "1\x1b" "010.\x1b[8~\x1b[3~"}},
+       keys},
+      {"VTE (sakura, GNOME Terminal) and kitty",
+       {{0, "\x1bOP\x1b[21~\x1b[H\x1b[F\x1b[5~\x1b[6~\x1b[Z\x7f\b\x1b" "1\x1b" "010.\x1b[F\x1b[3~"}}, keys},
+      {"xterm's Alt+2 .. Alt+9", {{0, "²³´µ¶·¸¹"}}, {X(60), X(61), X(62), X(63), X(64), X(65), X(66), X(67)}},
+  });
+}
+
 TEST(KeyDecoder, BytesThatFormNoKeyAreDropped) {
   run({
       {"unknown sequences", {{0, "\x1b[99~a\x1b[200~b\x1b[1;5X"}}, {'a', 'b'}},
@@ -174,6 +192,21 @@ TEST(KeyDecoder, SingleByteLocale) {
   KeyDecoder d;
   d.set_single_byte(latin2);
   EXPECT_EQ(decode_all(d, {{0, "\xe8\xa9\x80o"}}), (std::vector<int>{0x9F, 0xE6, 'o'}));
+}
+
+TEST(KeyDecoder, XtermMetaInASingleByteLocale) {
+  // C: the byte itself; Latin-1: the same characters as in UTF-8; Latin-2: 0xB1 is a letter.
+  std::array<char32_t, 128> none{}, latin1{}, latin2{};
+  for (int b = 0x80; b < 0x100; ++b) latin1[b - 0x80] = static_cast<char32_t>(b);
+  latin2[0xB1 - 0x80] = U'ą';
+  const std::string bytes = "\xb1\xb0x";
+  KeyDecoder c, l1, l2;
+  c.set_single_byte(none);
+  l1.set_single_byte(latin1);
+  l2.set_single_byte(latin2);
+  EXPECT_EQ(decode_all(c, {{0, bytes}}), (std::vector<int>{X(59), X(68), 'x'}));
+  EXPECT_EQ(decode_all(l1, {{0, bytes}}), (std::vector<int>{X(59), X(68), 'x'}));
+  EXPECT_EQ(decode_all(l2, {{0, bytes}}), (std::vector<int>{0xA5, X(68), 'x'}));
 }
 
 TEST(KeyDecoder, ReadAheadComesFirst) {
