@@ -102,7 +102,16 @@ void install_fatal(int sig) {
 
 void on_stop(int sig) {
   int saved = errno;
-  if (g_armed) give_back(true);
+  // A shell that started us through a wrapper (a script, make) takes the
+  // terminal back as soon as the wrapper stops, maybe before this runs: the
+  // terminal is then the shell's, and touching it from the background would
+  // stop us inside the handler, to stop once more right after fg.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  if (g_armed && tcgetpgrp(g_restore.fd) == getpgrp()) give_back(true);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   signal(sig, SIG_DFL);
   unblock(sig);
   raise(sig);  // stops here, unless the process group is orphaned
