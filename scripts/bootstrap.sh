@@ -38,6 +38,10 @@ test_optional=(
   clang libclang-rt-dev   # the brief fuzz run; skipped without them
   lintian                 # the check of the Debian package
   emscripten chromium     # the web page, built and tried in headless Chromium
+  # the program in real terminal emulators under Xvfb, looked at through xwd
+  # (x11-apps), with a Czech layout (setxkbmap); xfonts-base is xterm's font
+  x11-apps x11-xkb-utils xfonts-base
+  xterm rxvt-unicode sakura kitty
 )
 
 # make bench: the peer program of the side-by-side figures.

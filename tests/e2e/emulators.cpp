@@ -41,8 +41,8 @@ struct Emulator {
   std::vector<std::string> (*argv)(const std::string& title, const std::string& shell);
   ColourMode colours;  // what the backend chooses from the TERM and COLORTERM it sets
   bool keeps_f1 = false, keeps_f10 = false;
-  // Asks before it closes a window with a program running; "Yes" is the right-hand button.
-  bool confirms_close = false;
+  // How it asks before it closes a window with a program running, and how the user says yes.
+  enum class Asks { nothing, dialog, in_window } confirms_close = Asks::nothing;
 };
 
 std::vector<std::string> xterm_argv(const std::string& title, const std::string& shell) {
@@ -65,8 +65,8 @@ const Emulator kEmulators[] = {
     {"xterm", "xterm", xterm_argv, ColourMode::xterm256},
     {"uxterm", "uxterm", uxterm_argv, ColourMode::xterm256},
     {"rxvt_unicode", "urxvt", urxvt_argv, ColourMode::xterm256},
-    {"sakura", "sakura", sakura_argv, ColourMode::truecolour, false, false, true},
-    {"kitty", "kitty", kitty_argv, ColourMode::truecolour},
+    {"sakura", "sakura", sakura_argv, ColourMode::truecolour, false, false, Emulator::Asks::dialog},
+    {"kitty", "kitty", kitty_argv, ColourMode::truecolour, false, false, Emulator::Asks::in_window},
 };
 
 // --- colours and cells
@@ -275,7 +275,7 @@ class Session {
     return static_cast<bool>(x_.tool({"xdotool", "windowfocus", "--sync", window_}));
   }
 
-  // Clicks the right-hand button of the emulator's question, at its bottom.
+  // Clicks the right-hand button ("Yes") of the emulator's question, at its bottom.
   bool confirm() {
     auto ids = x_.tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(process_.pid())});
     if (!ids) return false;
@@ -404,6 +404,11 @@ class Session {
   void keep(const Image& img, const std::string& name) const {
     fs::create_directories(shots_);
     img.save_png((shots_ / (name + ".png")).string());
+  }
+  // The screen now, kept for whoever reads the failure.
+  std::string keep_now(const std::string& name) {
+    if (auto img = shot()) last_ = *img;
+    return keep_last(name);
   }
   // The last picture taken, kept for whoever reads the failure.
   std::string keep_last(const std::string& name) const {
@@ -704,10 +709,11 @@ TEST_P(InEmulator, CalculationHelpKeysSuspendAndClose) {
   ASSERT_TRUE(s.wait_like(*main_menu)) << s.keep_last("32-again");
   pid_t sid = s.shell_sid();
   ASSERT_TRUE(x.request_close(s.window()));
-  if (e.confirms_close && !s.process().wait_exit(3000)) {
-    ASSERT_TRUE(s.confirm()) << "no question whether to close" << s.keep_last("33-close");
+  if (e.confirms_close != Emulator::Asks::nothing && !s.process().wait_exit(3000)) {
+    bool answered = e.confirms_close == Emulator::Asks::dialog ? s.confirm() : s.keys({"y"});
+    ASSERT_TRUE(answered) << "no question whether to close" << s.keep_now("33-close");
   }
-  EXPECT_TRUE(s.process().wait_exit(10000)) << "the emulator closes its window";
+  EXPECT_TRUE(s.process().wait_exit(10000)) << "the emulator closes its window" << s.keep_now("33-close");
   auto start = Clock::now();
   while (!session_members(sid).empty() && ms_since(start) < 10000) sleep_ms(50);
   EXPECT_EQ(session_members(sid), std::vector<pid_t>{}) << "no process of the terminal's session is left";
