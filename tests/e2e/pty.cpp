@@ -40,6 +40,15 @@ std::vector<std::string> environment(const std::vector<std::string>& extra) {
   _exit(127);
 }
 
+pid_t g_job = -1;
+
+// The shell takes the terminal (SIGUSR1) and gives it to the job again (SIGUSR2).
+void hand_terminal(int sig) {
+  int saved = errno;
+  tcsetpgrp(STDIN_FILENO, sig == SIGUSR1 ? getpgrp() : g_job);
+  errno = saved;
+}
+
 // A shell's part in job control: the program runs as a job of its own, and
 // the job's end is passed on as this process's end.
 [[noreturn]] void run_as_job(const std::vector<std::string>& argv, const std::vector<std::string>& env, int pid_pipe) {
@@ -52,6 +61,10 @@ std::vector<std::string> environment(const std::vector<std::string>& extra) {
     exec(argv, env);
   }
   setpgid(job, job);
+  g_job = job;
+  ::signal(SIGTTOU, SIG_IGN);  // the shell sets the terminal's group from the background
+  ::signal(SIGUSR1, hand_terminal);
+  ::signal(SIGUSR2, hand_terminal);
   if (write(pid_pipe, &job, sizeof job) != sizeof job) _exit(126);
   int st = 0;
   while (waitpid(job, &st, 0) < 0) {
@@ -221,6 +234,16 @@ void PtyProgram::resize(int cols, int rows) {
 }
 
 void PtyProgram::signal(int sig) { kill(program_, sig); }
+
+bool PtyProgram::hand_terminal(bool to_shell) {
+  if (program_ == child_) return false;  // no job control
+  kill(child_, to_shell ? SIGUSR1 : SIGUSR2);
+  pid_t want = to_shell ? child_ : program_;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (tcgetpgrp(master_) != want)
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  return true;
+}
 
 std::optional<int> PtyProgram::wait_exit(int ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -51,6 +51,8 @@ class PtyProgram {
   VtScreen& screen() { return screen_; }
   void resize(int cols, int rows);
   void signal(int sig);
+  // Under job control: the shell takes the terminal for itself, or gives it to the job; whether it happened.
+  bool hand_terminal(bool to_shell);
   // The wait status once the program has ended, none if it runs on after ms.
   std::optional<int> wait_exit(int ms = 5000);
   const rusage& usage() const { return usage_; }

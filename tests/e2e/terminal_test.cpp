@@ -173,6 +173,25 @@ TEST(Terminal, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
 }
 
+// Started through a wrapper (a script, make), the program stops after the
+// wrapper, and the shell may have taken the terminal by then.
+TEST(Terminal, SuspendedAfterTheShellTookTheTerminalComesBackWithFg) {
+  PtyOptions o;
+  o.job_control = true;
+  PtyProgram p(ratolin(), o);
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  ASSERT_TRUE(p.hand_terminal(true));
+  p.signal(SIGTSTP);
+  ASSERT_TRUE(p.wait_for([&] { return p.stopped(); }, kPatience)) << "stopped";
+  ASSERT_TRUE(p.hand_terminal(false));  // fg
+  p.signal(SIGCONT);
+  ASSERT_TRUE(p.wait_for([&] { return !p.stopped() && p.raw(); }, kPatience)) << "running again, in raw mode";
+  p.send("\x1b[B");
+  EXPECT_TRUE(p.wait_text("Ukončení programu a návrat do Dosu", kPatience)) << p.screen().dump();
+  p.send("\x1b");
+  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+}
+
 TEST(Terminal, ClosingTheTerminalEndsTheProgramWithoutSpinning) {
   for (bool ignore_hangup : {false, true}) {
     SCOPED_TRACE(ignore_hangup ? "hangup ignored: the read fails instead" : "hangup");
