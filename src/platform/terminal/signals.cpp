@@ -19,6 +19,7 @@ int g_wake = -1;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_continues = 0;  // SIGCONTs handled, counted
 struct sigaction g_previous[NSIG];
 bool g_installed[NSIG];
 
@@ -102,6 +103,7 @@ void install_fatal(int sig) {
 
 void on_stop(int sig) {
   int saved = errno;
+  sig_atomic_t continues = g_continues;
   // A shell that started us through a wrapper (a script, make) takes the
   // terminal back as soon as the wrapper stops, maybe before this runs: the
   // terminal is then the shell's, and touching it from the background would
@@ -112,16 +114,21 @@ void on_stop(int sig) {
   sigprocmask(SIG_BLOCK, &ttou, &before);
   if (g_armed && tcgetpgrp(g_restore.fd) == getpgrp()) give_back(true);
   sigprocmask(SIG_SETMASK, &before, nullptr);
-  signal(sig, SIG_DFL);
-  unblock(sig);
-  raise(sig);  // stops here, unless the process group is orphaned
-  install(sig, on_stop);
+  // The shell may already have said fg while the terminal was given back
+  // (it does not wait for us, only for the wrapper): stopping now would be for good.
+  if (g_continues == continues) {
+    signal(sig, SIG_DFL);
+    unblock(sig);
+    raise(sig);  // stops here, unless the process group is orphaned
+    install(sig, on_stop);
+  }
   raw_again();
   errno = saved;
 }
 
 void on_continue(int) {
   int saved = errno;
+  g_continues = g_continues + 1;
   raw_again();
   errno = saved;
 }
