@@ -2,6 +2,7 @@
 
 #include "platform/console/cp852.hpp"
 #include "platform/dos/messages.hpp"
+#include "platform/console/text.hpp"
 
 namespace ratolin {
 
@@ -9,15 +10,11 @@ CalculationContext vypocet = {};
 
 namespace {
 
-constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A stored name fills at most its whole array, with or without a NUL.
 bool same_name(const char* stored, int stored_size, const char* wanted) {
   if (wanted == nullptr) return false;
-  int i = 0;
-  for (; i < stored_size && stored[i] != '\0'; ++i)
-    if (ascii_upper(stored[i]) != ascii_upper(wanted[i])) return false;  // also stops at wanted's NUL
-  return wanted[i] == '\0';
+  std::size_t n = strnlen(stored, static_cast<std::size_t>(stored_size));
+  return ascii_iequal(stored, wanted, n) && wanted[n] == '\0';
 }
 
 const char* const kVariableNotFound = "Proměnná nenalezena"_cp;

@@ -1,9 +1,8 @@
 #include "calc/gearform.hpp"
 
-#include <cstring>
-
 #include "calc/formulas.hpp"
 #include "platform/console/cp852.hpp"
+#include "platform/console/text.hpp"
 
 namespace ratolin {
 
@@ -94,12 +93,6 @@ constexpr bool texts_fit() {
   return true;
 }
 static_assert(texts_fit(), "a text of the gear form is longer than its member");
-
-template <std::size_t N>
-void copy_text(char (&to)[N], const char* from) {
-  std::strncpy(to, from, N - 1);
-  to[N - 1] = '\0';
-}
 
 }  // namespace
 

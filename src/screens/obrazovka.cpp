@@ -1,10 +1,9 @@
 #include "screens/obrazovka.hpp"
 
-#include <cstring>
-
 #include "platform/console/console.hpp"
 #include "platform/console/cp852.hpp"
 #include "platform/console/keys.hpp"
+#include "platform/console/text.hpp"
 #include "platform/dos/messages.hpp"
 #include "screens/tlacitka.hpp"
 #include "ui/dispatch.hpp"
@@ -38,10 +37,8 @@ int missing_module(okno* w) {
 }
 
 void set_item(polozka& item, const char* text, const char* helptext) {
-  std::strncpy(item.text, text, sizeof item.text - 1);
-  item.text[sizeof item.text - 1] = '\0';
-  std::strncpy(item.helptext, helptext, sizeof item.helptext - 1);
-  item.helptext[sizeof item.helptext - 1] = '\0';
+  copy_text(item.text, text);
+  copy_text(item.helptext, helptext);
 }
 
 }  // namespace ratolin

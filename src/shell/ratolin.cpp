@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/console/console.hpp"
+#include "platform/console/text.hpp"
 #include "platform/dos/flags.hpp"
 #include "shell/inicializace.hpp"
 #include "shell/krit_dialog.hpp"
@@ -13,16 +14,6 @@
 namespace ratolin {
 
 namespace {
-
-// Whole-argument comparison, ASCII letters without regard to case.
-bool same_option(const char* arg, const char* option) {
-  for (; *arg != '\0' && *option != '\0'; ++arg, ++option) {
-    char a = *arg, b = *option;
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return *arg == '\0' && *option == '\0';
-}
 
 // The length of the well-formed UTF-8 sequence at s[i], 0 if there is none.
 std::size_t utf8_length(std::string_view s, std::size_t i, char32_t& u) {
@@ -75,11 +66,11 @@ std::string visible_argument(std::string_view arg) {
 
 int readoptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (same_option(argv[i], "-novga")) {
+    if (ascii_iequal(argv[i], "-novga")) {
       novga = 1;
-    } else if (same_option(argv[i], "-noczech")) {
+    } else if (ascii_iequal(argv[i], "-noczech")) {
       noczech = 1;
-    } else if (same_option(argv[i], "-nowaits")) {
+    } else if (ascii_iequal(argv[i], "-nowaits")) {
       nowaits = 1;
     } else {
       // The argument as typed, its control characters shown, never obeyed.

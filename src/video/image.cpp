@@ -1,7 +1,5 @@
 #include "video/image.hpp"
 
-#include <strings.h>
-
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "platform/console/console.hpp"
 #include "platform/console/cp852.hpp"
+#include "platform/console/text.hpp"
 #include "platform/dos/messages.hpp"
 #include "video/file.hpp"
 #include "video/vga.hpp"
@@ -87,7 +86,7 @@ int checkobrazek(const char* name, std::uint8_t x, std::uint8_t y) {
 }
 
 int putobrazek(const char* name, std::uint8_t x, std::uint8_t y) {
-  if (!g_held.name.empty() && ::strncasecmp(g_held.name.c_str(), name, kImageNameSize) == 0) {
+  if (!g_held.name.empty() && ascii_iequal(g_held.name.c_str(), name, kImageNameSize)) {
     if (!position_fits(x, y, g_held.w, g_held.h)) return -1;
     draw_image(g_held, x, y);
     return 0;

@@ -22,6 +22,11 @@ int g_files_being_written = 0;
 
 bool on_screen(int x, int y) { return x >= 1 && x <= kScreenWidth && y >= 1 && y <= kScreenHeight; }
 
+bool valid_rect(int left, int top, int right, int bottom) {
+  return left >= 1 && top >= 1 && right <= kScreenWidth && bottom <= kScreenHeight && left <= right &&
+         top <= bottom;
+}
+
 void blank_rect(int left, int top, int right, int bottom, std::uint8_t attr) {
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) g_state.at(x, y) = Cell{' ', attr};
@@ -147,7 +152,7 @@ void textmode(int mode) {
 }
 
 void window(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > kScreenWidth || bottom > kScreenHeight || left > right || top > bottom) return;
+  if (!valid_rect(left, top, right, bottom)) return;
   ConsoleState& s = g_state;
   s.winleft = left;
   s.wintop = top;
@@ -231,13 +236,6 @@ void clrscr() {
   s.curx = s.winleft;
   s.cury = s.wintop;
 }
-
-namespace {
-bool valid_rect(int left, int top, int right, int bottom) {
-  return left >= 1 && top >= 1 && right <= kScreenWidth && bottom <= kScreenHeight && left <= right &&
-         top <= bottom;
-}
-}  // namespace
 
 int gettext(int left, int top, int right, int bottom, void* dest) {
   if (!valid_rect(left, top, right, bottom)) return 0;

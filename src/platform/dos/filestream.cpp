@@ -118,10 +118,7 @@ int FileStream::do_write(const char* data, std::size_t size) {
   if (!text_) {
     buf_.append(data, size);
   } else {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (data[i] == '\n') buf_ += '\r';
-      buf_ += data[i];
-    }
+    append_crlf(buf_, data, size);
   }
   return buf_.size() >= kBufferSize ? drain() : 0;
 }

@@ -1,10 +1,10 @@
 #include "platform/dos/messages.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/console/console.hpp"
 #include "platform/console/cp852.hpp"
+#include "platform/console/text.hpp"
 
 namespace ratolin {
 
@@ -93,8 +93,7 @@ int doschyba_index(int err) {
 }
 
 void setchyba(const char* text) {
-  std::strncpy(chyba, text, kChybaSize - 1);
-  chyba[kChybaSize - 1] = '\0';
+  copy_text(chyba, text);
 }
 
 const char* doschyba_text(int err) {

@@ -1,7 +1,6 @@
 #include "platform/dos/printer.hpp"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/console/text.hpp"
 #include "platform/dos/cups.hpp"
 #include "platform/dos/filestream.hpp"
 #include "platform/dos/krit_hook.hpp"
@@ -109,12 +109,8 @@ class DeviceStream : public PrinterStream {
 
  protected:
   int do_write(const char* data, std::size_t size) override {
-    std::string text;  // "\n" as CR LF, as DOS text mode writes it
-    text.reserve(size + size / 16 + 1);
-    for (std::size_t i = 0; i < size; ++i) {
-      if (data[i] == '\n') text += '\r';
-      text += data[i];
-    }
+    std::string text;
+    append_crlf(text, data, size);
     std::size_t done = 0;
     if (devicecall(device_, Access::write, [&] {
           return write_with_deadline(fd_, text.data(), text.size(), report_deadline_ms, done);
@@ -231,7 +227,7 @@ int biosprint(int cmd, int abyte, int port) {
 
 std::unique_ptr<PrinterStream> openlpt(const char* name) {
   int port = -1;
-  if (std::strlen(name) == 4 && strncasecmp(name, "lpt", 3) == 0 && name[3] >= '1' && name[3] <= '3')
+  if (std::strlen(name) == 4 && ascii_iequal(name, "lpt", 3) && name[3] >= '1' && name[3] <= '3')
     port = name[3] - '1';
   if (port < 0) {
     errno = ENOENT;

@@ -5,6 +5,13 @@
 
 namespace ratolin {
 
+void append_crlf(std::string& out, const char* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') out += '\r';
+    out += data[i];
+  }
+}
+
 int OutStream::vprintf(const char* fmt, va_list ap) {
   char small[256];
   va_list copy;

@@ -9,6 +9,9 @@
 
 namespace ratolin {
 
+// Appends data to out with each "\n" as CR LF, as DOS text mode writes it.
+void append_crlf(std::string& out, const char* data, std::size_t size);
+
 class OutStream {
  public:
   virtual ~OutStream() = default;
