@@ -1,11 +1,9 @@
 // Glyphs for a terminal whose locale is not UTF-8.
 #pragma once
 
-namespace ratolin {
+#include "platform/console/translit.hpp"
 
-// The ASCII character that stands for a glyph: letters lose their diacritics,
-// box drawing becomes + - |, half blocks " and _, other blocks #, anything else without a likeness ?.
-char to_ascii(char32_t u);
+namespace ratolin {
 
 // Glyphs whose width terminals disagree on (symbols with emoji forms, East
 // Asian ambiguous ones): after one, the cursor column is not to be trusted.

@@ -1,4 +1,4 @@
-#include "platform/terminal/translit.hpp"
+#include "platform/console/translit.hpp"
 
 #include <array>
 #include <string_view>
