@@ -1,5 +1,6 @@
 #include "calc/rady.hpp"
 
+#include "platform/console/cp852.hpp"
 #include "ui/listfield.hpp"
 
 namespace ratolin {
@@ -11,6 +12,12 @@ const std::array<double, kSeriesASize> radaa = {0.05, 0.06, 0.08, 0.1, 0.12, 0.1
 const std::array<double, kSeriesBSize> radab = {0.055, 0.07, 0.09, 0.11, 0.14, 0.18, 0.22, 0.28, 0.35, 0.45, 0.55,
                                           0.7,   0.9,  1.125, 1.375, 1.75, 2.25, 2.75, 3.5, 4.5,  5.5,  7,
                                           9,     11,   14,   18,   22,   28,   36,   45,   55,   70,   90};
+
+const SeriesText series_texts[3] = {
+    {"Modul řady A"_cp, "Výpočet ozubení s možností výběru modulu řady A"_cp},
+    {"Modul řady B"_cp, "Výpočet ozubení s možností výběru modulu řady B"_cp},
+    {"Nestandardní modul"_cp, "Výpočet ozubení s možností definice nestandardního (vlastního) modulu"_cp},
+};
 
 void choose_series(policko* m, int item) {
   switch (item) {

@@ -19,6 +19,13 @@ inline constexpr int kSeriesA = 1;
 inline constexpr int kSeriesB = 2;
 inline constexpr int kSeriesOwn = 3;
 
+// The series menu's items: text and status-line text, in item order.
+struct SeriesText {
+  const char* text;
+  const char* helptext;
+};
+extern const SeriesText series_texts[3];
+
 // A series makes "m" a list field of its values; a module of one's own a
 // numeric field without a table, at 0.0. The value of a series module is left
 // to the variant.

@@ -65,6 +65,10 @@ unsigned decide_indicators() {
   return setlit(decided, kBm, !in_series(m->table, m->count, m->value));
 }
 
+void darken_indicators() {
+  for (policko& h : hlaseni) h.flags.lit = 0;
+}
+
 int checkvysledek() {
   unsigned decided = decide_indicators();
   for (int index : kOrder)

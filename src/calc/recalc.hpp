@@ -16,5 +16,7 @@ int checkvysledek();
 // decide_indicators has bit i set for each hlaseni[i] it decided on.
 void recalculate();
 unsigned decide_indicators();
+// Every indicator dark, as the calculation screen opens.
+void darken_indicators();
 
 }  // namespace ratolin

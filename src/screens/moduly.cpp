@@ -3,7 +3,6 @@
 #include "calc/context.hpp"
 #include "calc/rady.hpp"
 #include "platform/console/console.hpp"
-#include "platform/console/cp852.hpp"
 #include "platform/dos/messages.hpp"
 #include "screens/obrazovka.hpp"
 #include "screens/tlacitka.hpp"
@@ -27,10 +26,7 @@ int selmodul() {
   drawlogo();
   textcolor(7);
 
-  set_item(series_items[0], "Modul řady A"_cp, "Výpočet ozubení s možností výběru modulu řady A"_cp);
-  set_item(series_items[1], "Modul řady B"_cp, "Výpočet ozubení s možností výběru modulu řady B"_cp);
-  set_item(series_items[2], "Nestandardní modul"_cp,
-             "Výpočet ozubení s možností definice nestandardního (vlastního) modulu"_cp);
+  for (int i = 0; i < 3; ++i) set_item(series_items[i], series_texts[i].text, series_texts[i].helptext);
   series_menu = menu{.items = series_items, .count = 3, .width = 30, .current = 1, .spacing = 1, .showhelp = 1,
                     .x = 29, .y = 12};
 

@@ -51,10 +51,8 @@ int editvypocet() {
 
   draw_variables();
   for (policko& b : buttons) drawpolicko(&b);
-  for (policko& h : hlaseni) {
-    h.flags.lit = 0;
-    drawpolicko(&h);
-  }
+  darken_indicators();
+  for (policko& h : hlaseni) drawpolicko(&h);
 
   policko* current = nullptr;
   for (policko& p : promenne)

@@ -69,7 +69,9 @@ TEST_P(Variants, FormIsReadyAsTheVariantScreenLeavesIt) {
   std::vector<std::string> inputs;
   for (const policko& p : promenne) {
     if (p.flags.input) inputs.emplace_back(p.name);
-    if (&p != &promenne[0]) EXPECT_EQ(p.value, 0.0) << p.name;
+    if (&p != &promenne[0]) {
+      EXPECT_EQ(p.value, 0.0) << p.name;
+    }
   }
   EXPECT_EQ(inputs, c.inputs);
 }

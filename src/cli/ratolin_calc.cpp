@@ -1,0 +1,146 @@
+#include "cli/ratolin_calc.hpp"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "cli/output.hpp"
+#include "cli/request.hpp"
+#include "platform/console/cp852.hpp"
+#include "platform/dos/filestream.hpp"
+#include "platform/dos/messages.hpp"
+#include "report/ulozeni.hpp"
+
+namespace ratolin::cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Použití: ratolin-calc [-s A|B|own] NÁZEV=HODNOTA NÁZEV=HODNOTA [-f text|report|csv|json] [-o SOUBOR]\n"
+    "         ratolin-calc -h | --help        ratolin-calc --version\n"
+    "\n"
+    "Výpočet čelního ozubeného kola programu Ratolin z příkazové řádky: ze dvou\n"
+    "zadaných veličin spočte všech třináct veličin a čtyři hlášení, stejně jako\n"
+    "obrazovka výpočtu.\n"
+    "\n"
+    "Zadávané veličiny (dvojice jedné z variant z m, D m, Da m, Df m, D z, Da z, Df z):\n"
+    "  z   počet zubů                   D   průměr roztečné kružnice [mm]\n"
+    "  m   modul [mm]                   Da  průměr hlavové kružnice [mm]\n"
+    "                                   Df  průměr patní kružnice [mm]\n"
+    "Hodnota: číslice s desetinnou tečkou nebo čárkou, nejvýše 1000, nenulová;\n"
+    "z je celé číslo. Veličina zadaná víckrát dává seznam (z=17 z=19), NÁZEV=OD..DO\n"
+    "rozsah celých čísel po 1 (z=17..60); každá kombinace je jeden řádek.\n"
+    "\n"
+    "Volby:\n"
+    "  -s, --series A|B|own   řada modulů: A (výchozí), B, own = vlastní modul;\n"
+    "                         zadaný modul musí být hodnotou řady\n"
+    "  -f, --format FORMÁT    text (výchozí); report = protokol, jak ho program uloží\n"
+    "                         (CR LF, řádky oddělené znakem FF); csv; json\n"
+    "  -o, --output SOUBOR    zápis do nového souboru; existující se nikdy nepřepíše\n"
+    "  -h, --help             tato nápověda\n"
+    "      --version          verze programu\n"
+    "\n"
+    "Návratový kód: 0 vše spočteno, 1 některý řádek je \"Nesmyslný výsledek\",\n"
+    "2 chybné použití, odmítnutá hodnota nebo nezapsaný výstup.\n"
+    "\n"
+    "Příklady: ratolin-calc z=17..60 m=2 -f csv\n"
+    "          ratolin-calc Da=44.11 z=20      (modul opotřebeného kola)\n"
+    "Více v ratolin-calc(1).\n";
+
+// The locale's character set is UTF-8; a locale that names UTF-8 but is not
+// installed counts by its name.
+bool locale_is_utf8() {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc != static_cast<locale_t>(0)) {
+    bool utf8 = std::string_view(nl_langinfo_l(CODESET, loc)) == "UTF-8";
+    freelocale(loc);
+    return utf8;
+  }
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v == nullptr || *v == '\0') continue;
+    std::string name(v);
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+void say(const std::string& utf8_text, bool utf8) {
+  std::string t = for_locale("ratolin-calc: " + utf8_text + "\n", utf8);
+  std::fwrite(t.data(), 1, t.size(), stderr);
+}
+
+void print(const std::string& utf8_text, bool utf8) {
+  std::string t = for_locale(utf8_text, utf8);
+  std::fwrite(t.data(), 1, t.size(), stdout);
+  std::fflush(stdout);
+}
+
+// One of the save dialog's texts, without its margin blank, with the name.
+std::string save_text(const char* cp852_format, const std::string& name) {
+  std::string f = cp852_to_utf8(cp852_format);
+  std::size_t at = f.find("%s");
+  if (at != std::string::npos) f.replace(at, 2, shown(name));
+  return f.erase(0, f.find_first_not_of(' '));
+}
+
+std::string reason(int err) {
+  return cp852_to_utf8(doschyby[doschyba_index(err)].data());
+}
+
+}  // namespace
+
+int ratolin_calc(const std::vector<std::string>& args) {
+  bool utf8 = locale_is_utf8();
+  setup_form();
+  Request r;
+  if (std::string why = read_request(args, r); !why.empty()) {
+    say(why, utf8);
+    return kExitRefused;
+  }
+  if (r.help) {
+    print(kHelp, utf8);
+    return kExitDone;
+  }
+  if (r.version) {
+    print(std::string("ratolin-calc (Ratolin) ") + RATOLIN_VERSION + "\n", utf8);
+    return kExitDone;
+  }
+
+  bool text = r.format == Format::report;  // the report's line ends are CR LF, as saved
+  bool sensible = true;
+  if (!r.output.empty()) {
+    NewFile f = write_new_file(r.output.c_str(), text, [&](OutStream& out) { sensible = write_rows(r, utf8, out); });
+    switch (f.failure) {
+      case NewFileFailure::none:
+        break;
+      case NewFileFailure::exists:
+        say(save_text(kSouborExistuje, r.output), utf8);
+        return kExitRefused;
+      case NewFileFailure::create:
+        say(save_text(kNelzeOtevrit, r.output) + " " + save_text(kSystemVratil, reason(f.err)), utf8);
+        return kExitRefused;
+      case NewFileFailure::write:
+        say(save_text(kNelzeUlozit, r.output) + " " + save_text(kSystemVratil, reason(f.err)), utf8);
+        return kExitRefused;
+    }
+  } else {
+    FileStream out;
+    out.attach(STDOUT_FILENO);
+    out.set_text(text);
+    sensible = write_rows(r, utf8, out);
+    if (out.close() != 0) {
+      say("Výstup se nepodařilo zapsat. " + save_text(kSystemVratil, reason(errno)), utf8);
+      return kExitRefused;
+    }
+  }
+  return sensible ? kExitDone : kExitMeaningless;
+}
+
+}  // namespace ratolin::cli
