@@ -121,13 +121,13 @@ int ratolin_calc(const std::vector<std::string>& args) {
       case NewFileFailure::none:
         break;
       case NewFileFailure::exists:
-        say(save_text(kSouborExistuje, r.output), utf8);
+        say(save_text(kTextExists, r.output), utf8);
         return kExitRefused;
       case NewFileFailure::create:
-        say(save_text(kNelzeOtevrit, r.output) + " " + save_text(kSystemVratil, reason(f.err)), utf8);
+        say(save_text(kTextCannotOpen, r.output) + " " + save_text(kTextSystemSaid, reason(f.err)), utf8);
         return kExitRefused;
       case NewFileFailure::write:
-        say(save_text(kNelzeUlozit, r.output) + " " + save_text(kSystemVratil, reason(f.err)), utf8);
+        say(save_text(kTextNotSaved, r.output) + " " + save_text(kTextSystemSaid, reason(f.err)), utf8);
         return kExitRefused;
     }
   } else {
@@ -136,7 +136,7 @@ int ratolin_calc(const std::vector<std::string>& args) {
     out.set_text(text);
     sensible = write_rows(r, utf8, out);
     if (out.close() != 0) {
-      say("Výstup se nepodařilo zapsat. " + save_text(kSystemVratil, reason(errno)), utf8);
+      say("Výstup se nepodařilo zapsat. " + save_text(kTextSystemSaid, reason(errno)), utf8);
       return kExitRefused;
     }
   }

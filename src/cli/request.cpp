@@ -67,7 +67,7 @@ bool whole(std::string_view t) {
 std::string take(const policko& field, const std::string& text, double* value) {
   policko f = field;
   f.flags.nonzero = 1;
-  return utf8(numrefusal(f, text, value).c_str());
+  return utf8(number_refusal(f, text, value).c_str());
 }
 
 // NAME=VALUE, NAME=FROM..TO.

@@ -42,14 +42,14 @@ int ask_again() {
 }
 
 int refuse_existing(const char* name) {
-  put_line(5, 12, kSouborExistuje, name);
+  put_line(5, 12, kTextExists, name);
   return ask_again();
 }
 
 // A failure of the system, with its reason.
 int report_failure(const char* text, const char* name, int err) {
   put_line(5, 12, text, name);
-  put_line(7, 7, kSystemVratil, doschyba_text(err));
+  put_line(7, 7, kTextSystemSaid, doschyba_text(err));
   return ask_again();
 }
 
@@ -63,9 +63,9 @@ int write_report_file(const char* name) {
     case NewFileFailure::exists:
       return refuse_existing(name);
     case NewFileFailure::create:
-      return report_failure(kNelzeOtevrit, name, f.err);
+      return report_failure(kTextCannotOpen, name, f.err);
     default:
-      return report_failure(kNelzeUlozit, name, f.err);
+      return report_failure(kTextNotSaved, name, f.err);
   }
 }
 

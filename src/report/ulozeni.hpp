@@ -14,10 +14,10 @@ inline constexpr int kFileNameSize = 80;  // the name: at most 79 characters and
 
 // The dialog's texts of a save that failed (each starts with the dialog's
 // margin blank; %s is the name), and the system's reason after them.
-inline constexpr const char* kSouborExistuje = " Soubor/adresář %s již existuje!"_cp;
-inline constexpr const char* kNelzeOtevrit = " Nelze otevřít soubor %s pro zápis hodnot !"_cp;
-inline constexpr const char* kNelzeUlozit = " Soubor %s se nepodařilo uložit!"_cp;
-inline constexpr const char* kSystemVratil = " Systém vrátil: %s"_cp;
+inline constexpr const char* kTextExists = " Soubor/adresář %s již existuje!"_cp;
+inline constexpr const char* kTextCannotOpen = " Nelze otevřít soubor %s pro zápis hodnot !"_cp;
+inline constexpr const char* kTextNotSaved = " Soubor %s se nepodařilo uložit!"_cp;
+inline constexpr const char* kTextSystemSaid = " Systém vrátil: %s"_cp;
 
 // A new file written by write as the report is saved: created exclusively
 // (an existing entry of the name, a link too, is never written through),

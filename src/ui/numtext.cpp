@@ -7,7 +7,7 @@
 
 namespace ratolin {
 
-std::string numrefusal(const policko& field, std::string_view text, double* value) {
+std::string number_refusal(const policko& field, std::string_view text, double* value) {
   if (text.empty()) return "Chybí hodnota"_cp;
   // The edit text holds a blank and then at most this many characters.
   if (text.size() > kEditTextLimit + 1) return "Příliš dlouhé číslo"_cp;

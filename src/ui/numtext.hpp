@@ -17,6 +17,6 @@ constexpr bool is_decimal_point(char c) { return c == '.' || c == ','; }
 // (none in an integer field), at most the editor's length, not above max,
 // not zero (once rounded) in a nonzero field; *value is then the number as the editor
 // stores it, rounded to four decimals. Otherwise the reason, in code page 852.
-std::string numrefusal(const policko& field, std::string_view text, double* value);
+std::string number_refusal(const policko& field, std::string_view text, double* value);
 
 }  // namespace ratolin

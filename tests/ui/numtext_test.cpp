@@ -22,13 +22,13 @@ struct Taken {
   double value;
 };
 
-class NumtextTaken : public ::testing::TestWithParam<Taken> {};
+class NumberTextTaken : public ::testing::TestWithParam<Taken> {};
 
-TEST_P(NumtextTaken, StoredAsTheEditorStoresTheSameKeys) {
+TEST_P(NumberTextTaken, StoredAsTheEditorStoresTheSameKeys) {
   const Taken& c = GetParam();
   policko f = test::numfield(15, 12, 12, 0.0, c.flags);
   double value = -1;
-  EXPECT_EQ(numrefusal(f, c.text, &value), "");
+  EXPECT_EQ(number_refusal(f, c.text, &value), "");
   EXPECT_EQ(value, c.value);
 
   HeadlessBackend term;
@@ -41,7 +41,7 @@ TEST_P(NumtextTaken, StoredAsTheEditorStoresTheSameKeys) {
   EXPECT_EQ(typed.value, value) << "the same double as typed into the form";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumtextTaken,
+INSTANTIATE_TEST_SUITE_P(Texts, NumberTextTaken,
                          ::testing::Values(Taken{"20", kIn | kInteger, 20}, Taken{"2.5", kIn, 2.5},
                                            Taken{"2,5", kIn, 2.5}, Taken{"44.11", kIn, 44.11},
                                            Taken{"1.23456", kIn, 1.2346}, Taken{"0.00005", kIn, 0.0001},
@@ -55,19 +55,19 @@ struct Refused {
   const char* reason;  // UTF-8
 };
 
-class NumtextRefused : public ::testing::TestWithParam<Refused> {};
+class NumberTextRefused : public ::testing::TestWithParam<Refused> {};
 
-TEST_P(NumtextRefused, WithTheReason) {
+TEST_P(NumberTextRefused, WithTheReason) {
   const Refused& c = GetParam();
   policko f = test::numfield(15, 12, 12, 7.0, c.flags);
   double value = -1;
-  EXPECT_EQ(cp852_to_utf8(numrefusal(f, c.text, &value)), c.reason);
+  EXPECT_EQ(cp852_to_utf8(number_refusal(f, c.text, &value)), c.reason);
   EXPECT_EQ(value, -1) << "nothing stored";
 }
 
 constexpr const char* kBad = "Neplatné číslo (číslice a nejvýše jedna desetinná tečka nebo čárka)";
 INSTANTIATE_TEST_SUITE_P(
-    Texts, NumtextRefused,
+    Texts, NumberTextRefused,
     ::testing::Values(Refused{"1000.0001", kIn, "Hodnota je větší než 1000"}, Refused{"1001", kIn, "Hodnota je větší než 1000"},
                       Refused{"2.5", kIn | kInteger, "Hodnota musí být celé číslo"},
                       Refused{"20,", kIn | kInteger, "Hodnota musí být celé číslo"},
@@ -78,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"inf", kIn, kBad}, Refused{"0x10", kIn, kBad}, Refused{" 5", kIn, kBad},
                       Refused{"5 ", kIn, kBad}));
 
-TEST(Numtext, TooLongForTheEditText) {
+TEST(NumberText, TooLongForTheEditText) {
   policko f = test::numfield(15, 12, 12, 0.0, kIn);
   double value = -1;
-  EXPECT_EQ(numrefusal(f, std::string(kEditTextLimit + 1, '0'), &value), "");
-  EXPECT_EQ(cp852_to_utf8(numrefusal(f, std::string(kEditTextLimit + 2, '0'), &value)), "Příliš dlouhé číslo");
+  EXPECT_EQ(number_refusal(f, std::string(kEditTextLimit + 1, '0'), &value), "");
+  EXPECT_EQ(cp852_to_utf8(number_refusal(f, std::string(kEditTextLimit + 2, '0'), &value)), "Příliš dlouhé číslo");
 }
 
 }  // namespace
