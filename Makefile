@@ -77,6 +77,7 @@ test-asan: $(ASAN_BUILD)/build.ninja
 bench: bootstrap-bench $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target ratolin bench_floor
 	python3 bench/bench.py --ratolin $(BUILD)/ratolin --floor $(BUILD)/bench_floor
+	./$(BUILD)/bench_calc $(BUILD)/ratolin-calc
 
 test-fuzz:
 	scripts/fuzz.sh brief
