@@ -1,6 +1,7 @@
 // make install and make uninstall: the program in <prefix>/bin, stripped,
 // finds its data files in <prefix>/share/ratolin wherever it is started from,
-// its manual renders, and the uninstall leaves nothing of it.
+// ratolin-calc runs beside it, both manuals render, and the uninstall leaves
+// nothing of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,12 +58,13 @@ TEST(Install, StrippedWithItsDocumentsFindsItsDataAndUninstallsWithoutATrace) {
   Outcome install = make("install", prefix);
   ASSERT_TRUE(exited_with(install.status, 0)) << install.out << install.err;
 
-  for (const char* f : {"bin/ratolin", "share/ratolin/latin2.fnt", "share/ratolin/logo.wmg", "share/ratolin/info.nfo",
+  for (const char* f : {"bin/ratolin", "bin/ratolin-calc", "share/man/man1/ratolin-calc.1.gz", "share/ratolin/latin2.fnt", "share/ratolin/logo.wmg", "share/ratolin/info.nfo",
                         "share/ratolin/help.nfo", "share/man/man1/ratolin.1.gz", "share/applications/ratolin.desktop",
                         "share/doc/ratolin/README.md", "share/doc/ratolin/LICENSE",
                         "share/doc/ratolin/latin2.fnt.LICENSE", "share/doc/ratolin/cp437.fnt.LICENSE"})
     EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
   EXPECT_EQ(unstripped_sections(prefix / "bin/ratolin"), std::vector<std::string>{});
+  EXPECT_EQ(unstripped_sections(prefix / "bin/ratolin-calc"), std::vector<std::string>{});
 
   fs::create_directory(dir.path() / "elsewhere");
   {
@@ -79,20 +81,36 @@ TEST(Install, StrippedWithItsDocumentsFindsItsDataAndUninstallsWithoutATrace) {
     EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
   }
 
-  // The manual renders without a warning of groff's, in a UTF-8 locale and in plain ASCII.
-  if (have("man")) {
+  // ratolin-calc, with no data files to find.
+  Outcome calc = run({(prefix / "bin/ratolin-calc").string(), "z=20", "m=2", "-f", "csv"});
+  EXPECT_TRUE(exited_with(calc.status, 0)) << calc.err;
+  EXPECT_NE(calc.out.find("\nA,z m,2,2,2.5,4.5,0.5,40,44,35,20,"), std::string::npos) << calc.out;
+
+  // The manuals render without a warning of groff's, in a UTF-8 locale and in plain ASCII.
+  struct Page {
+    const char* file;
+    const char* head;
+    const char* synopsis;
+    std::vector<const char*> sections;
+  };
+  const Page pages[] = {
+      {"ratolin.1.gz", "RATOLIN(1)", "ratolin [-novga] [-noczech] [-nowaits]",
+       {"\nOPTIONS\n", "\nKEYS\n", "\nSAVING THE REPORT\n", "\nPRINTING\n", "\nENVIRONMENT\n", "\nFILES\n",
+        "\nEXIT STATUS\n", "\nSIGNALS\n", "\nSEE ALSO\n       ratolin-calc(1), lp(1), lpstat(1), locale(7)\n"}},
+      {"ratolin-calc.1.gz", "RATOLIN-CALC(1)", "ratolin-calc -h | --help",
+       {"\nOPTIONS\n", "\nOUTPUT\n", "\nEXIT STATUS\n", "\nSEE ALSO\n       ratolin(1)\n"}},
+  };
+  for (const Page& page : pages) {
+    if (!have("man")) break;
     for (const char* locale : {"C.UTF-8", "C"}) {
-      Outcome man = run({"man", "--warnings", "-l", (prefix / "share/man/man1/ratolin.1.gz").string()},
+      Outcome man = run({"man", "--warnings", "-l", (prefix / "share/man/man1" / page.file).string()},
                         {"MANPAGER=cat", "PAGER=cat", "MANWIDTH=80", std::string("LC_ALL=") + locale,
                          "HOME=" + dir.path().string()});
-      EXPECT_TRUE(exited_with(man.status, 0)) << locale << man.err;
-      EXPECT_EQ(man.err, "") << locale;
-      EXPECT_TRUE(man.out.starts_with("RATOLIN(1)")) << man.out;
-      EXPECT_NE(man.out.find("ratolin [-novga] [-noczech] [-nowaits]"), std::string::npos) << man.out;
-      for (const char* section : {"\nOPTIONS\n", "\nKEYS\n", "\nSAVING THE REPORT\n", "\nPRINTING\n",
-                                  "\nENVIRONMENT\n", "\nFILES\n", "\nEXIT STATUS\n", "\nSIGNALS\n",
-                                  "\nSEE ALSO\n       lp(1), lpstat(1), locale(7)\n"})
-        EXPECT_NE(man.out.find(section), std::string::npos) << section;
+      EXPECT_TRUE(exited_with(man.status, 0)) << page.file << " " << locale << man.err;
+      EXPECT_EQ(man.err, "") << page.file << " " << locale;
+      EXPECT_TRUE(man.out.starts_with(page.head)) << man.out;
+      EXPECT_NE(man.out.find(page.synopsis), std::string::npos) << man.out;
+      for (const char* section : page.sections) EXPECT_NE(man.out.find(section), std::string::npos) << section;
     }
   }
 
