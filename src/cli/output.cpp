@@ -146,22 +146,10 @@ std::string for_locale(const std::string& text, bool utf8) {
   if (utf8) return text;
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    char32_t u = extra <= 0 ? c : c & (0x3F >> extra);
-    bool valid = extra >= 0 && i + extra < text.size() + (extra == 0 ? 1 : 0);
-    for (int k = 1; valid && k <= extra; ++k) {
-      unsigned char n = static_cast<unsigned char>(text[i + k]);
-      if ((n & 0xC0) != 0x80) valid = false;
-      u = (u << 6) | (n & 0x3F);
-    }
-    if (!valid) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += u < 0x80 ? static_cast<char>(u) : to_ascii(u);
-    i += extra + 1;
+    char32_t u = 0;
+    std::size_t n = utf8_length(text, i, u);
+    out += n == 0 ? '?' : u < 0x80 ? static_cast<char>(u) : to_ascii(u);
+    i += n == 0 ? 1 : n;
   }
   return out;
 }

@@ -86,7 +86,7 @@ void print(const std::string& utf8_text, bool utf8) {
 std::string save_text(const char* cp852_format, const std::string& name) {
   std::string f = cp852_to_utf8(cp852_format);
   std::size_t at = f.find("%s");
-  if (at != std::string::npos) f.replace(at, 2, shown(name));
+  if (at != std::string::npos) f.replace(at, 2, visible_argument(name));
   return f.erase(0, f.find_first_not_of(' '));
 }
 

@@ -47,11 +47,11 @@ const policko* variable(std::string_view name) {
 
 std::string unknown_name(const std::string& name) {
   if (variable(name) != nullptr)
-    return "Veličina " + shown(name) + " se počítá, nezadává se; zadávají se " + input_names();
+    return "Veličina " + visible_argument(name) + " se počítá, nezadává se; zadávají se " + input_names();
   const policko* same = findpromenna(name.c_str());  // ignores the case of letters
   if (same != nullptr && is_input_name(same->name))
-    return "Neznámá veličina " + shown(name) + " (velikost písmen jako na obrazovce: " + same->name + ")";
-  return "Neznámá veličina " + shown(name) + "; zadávají se " + input_names();
+    return "Neznámá veličina " + visible_argument(name) + " (velikost písmen jako na obrazovce: " + same->name + ")";
+  return "Neznámá veličina " + visible_argument(name) + "; zadávají se " + input_names();
 }
 
 std::string utf8(const char* cp852) { return cp852_to_utf8(cp852); }
@@ -76,17 +76,17 @@ std::string read_values(const std::string& arg, const policko& field, Input& in)
   std::size_t dots = text.find("..");
   if (dots == std::string::npos) {
     double v = 0;
-    if (std::string why = take(field, text, &v); !why.empty()) return shown(arg) + ": " + why;
+    if (std::string why = take(field, text, &v); !why.empty()) return visible_argument(arg) + ": " + why;
     in.values.push_back(v);
     return {};
   }
   std::string from = text.substr(0, dots), to = text.substr(dots + 2);
   if (!whole(from) || !whole(to))
-    return shown(arg) + ": chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. z=17..60";
+    return visible_argument(arg) + ": chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. z=17..60";
   double a = 0, b = 0;
-  if (std::string why = take(field, to, &b); !why.empty()) return shown(arg) + ": " + why;
-  if (std::string why = take(field, from, &a); !why.empty()) return shown(arg) + ": " + why;
-  if (a > b) return shown(arg) + ": chybný rozsah; začátek je větší než konec";
+  if (std::string why = take(field, to, &b); !why.empty()) return visible_argument(arg) + ": " + why;
+  if (std::string why = take(field, from, &a); !why.empty()) return visible_argument(arg) + ": " + why;
+  if (a > b) return visible_argument(arg) + ": chybný rozsah; začátek je větší než konec";
   for (double v = a; v <= b; v += 1) in.values.push_back(v);
   return {};
 }
@@ -141,19 +141,6 @@ bool is_option_with_value(const std::string& a, const char* shortname, const cha
 
 }  // namespace
 
-std::string shown(const std::string& arg) {
-  std::string out;
-  for (unsigned char c : arg) {
-    if (c < 0x20 || c == 0x7F) {
-      out += '^';
-      out += static_cast<char>(c ^ 0x40);
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 std::string read_request(const std::vector<std::string>& args, Request& r) {
   for (const std::string& a : args) {
     if (a == "--") break;
@@ -177,26 +164,26 @@ std::string read_request(const std::vector<std::string>& args, Request& r) {
         if (value == "A" || value == "a") r.series = kSeriesA;
         else if (value == "B" || value == "b") r.series = kSeriesB;
         else if (value == "own") r.series = kSeriesOwn;
-        else return "Neznámá řada " + shown(value) + "; řady jsou A, B a own (vlastní modul)";
+        else return "Neznámá řada " + visible_argument(value) + "; řady jsou A, B a own (vlastní modul)";
       } else if (is_option_with_value(a, "-f", "--format", value, args, i, missing)) {
         if (!missing.empty()) return missing;
         if (value == "text") r.format = Format::text;
         else if (value == "report") r.format = Format::report;
         else if (value == "csv") r.format = Format::csv;
         else if (value == "json") r.format = Format::json;
-        else return "Neznámý formát " + shown(value) + "; formáty jsou text, report, csv a json";
+        else return "Neznámý formát " + visible_argument(value) + "; formáty jsou text, report, csv a json";
       } else if (is_option_with_value(a, "-o", "--output", value, args, i, missing)) {
         if (!missing.empty()) return missing;
         if (value.empty()) return "Volba -o potřebuje jméno souboru";
         r.output = value;
       } else {
-        return "Neznámá volba " + shown(a) + " (nápověda: ratolin-calc --help)";
+        return "Neznámá volba " + visible_argument(a) + " (nápověda: ratolin-calc --help)";
       }
       continue;
     }
     std::size_t eq = a.find('=');
     if (eq == std::string::npos || eq == 0)
-      return "Nerozumím argumentu " + shown(a) + "; vstup se zadává jako NÁZEV=HODNOTA, např. z=20";
+      return "Nerozumím argumentu " + visible_argument(a) + "; vstup se zadává jako NÁZEV=HODNOTA, např. z=20";
     std::string name = a.substr(0, eq);
     if (!is_input_name(name)) return unknown_name(name);
     Input* in = nullptr;

@@ -29,7 +29,4 @@ struct Request {
 // Needs the gear form set up.
 std::string read_request(const std::vector<std::string>& args, Request& r);
 
-// An argument as it may be shown in a message: control characters as ^X.
-std::string shown(const std::string& arg);
-
 }  // namespace ratolin::cli

@@ -82,6 +82,13 @@ constexpr std::uint8_t unicode_to_cp852(char32_t u) {
 // Code page 852 bytes as UTF-8 (for standard output that is not the screen).
 std::string cp852_to_utf8(std::string_view cp852);
 void append_utf8(std::string& out, char32_t u);
+// The length of the well-formed UTF-8 sequence at s[i] (its character in u),
+// 0 if there is none.
+std::size_t utf8_length(std::string_view s, std::size_t i, char32_t& u);
+// An argument as the user typed it, in UTF-8, with every character a terminal
+// would obey shown instead: controls as ^[ (^? for DEL), C1 controls and bytes
+// that are not UTF-8 as \x9b.
+std::string visible_argument(std::string_view arg);
 
 namespace detail {
 
