@@ -57,7 +57,7 @@ inline const std::vector<CalcSeries> kCalcSeries = {
     {"Own", 3, "own",
      {{1, {kM, "\b2.5", "2,5"}, {kZ, "\b20", "20"}},
       {2, {kM, "\b0.0002", "0.0002"}, {kD, "\b1", "1"}},    // a loss of precision
-      {3, {kM, "\b1.23456", "1.23456"}, {kDa, "\b50", "50"}},  // stored rounded
+      {3, {kM, "\b1,23456", "1.23456"}, {kDa, "\b50", "50"}},  // a typed comma; stored rounded
       {4, {kM, "\b4", "4"}, {kDf, "\b5", "5"}},
       {5, {kD, "\b1000", "1000"}, {kZ, "\b1000", "1000"}},
       {6, {kDa, "\b0.001", "0.001"}, {kZ, "\b1", "1"}},

@@ -34,7 +34,7 @@ TEST_P(NumberTextTaken, StoredAsTheEditorStoresTheSameKeys) {
   HeadlessBackend term;
   textmode(C80);
   std::string keys = "\b";
-  for (const char* p = c.text; *p != '\0'; ++p) keys += is_decimal_point(*p) ? '.' : *p;
+  keys += c.text;  // the comma too: the editor takes it as the point
   term.keys(keys + "\r");
   policko typed = test::numfield(15, 12, 12, 0.0, kIn | (c.flags & kInteger));
   ASSERT_EQ(editnum(&typed), KEYENTER);
