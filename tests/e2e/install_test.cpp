@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "installed.hpp"
 #include "ratolin.hpp"
