@@ -91,7 +91,7 @@ std::string save_text(const char* cp852_format, const std::string& name) {
 }
 
 std::string reason(int err) {
-  return cp852_to_utf8(doschyby[doschyba_index(err)].data());
+  return cp852_to_utf8(doschyba_text(err));
 }
 
 }  // namespace
