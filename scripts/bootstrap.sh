@@ -41,7 +41,7 @@ test_optional=(
   # the program in real terminal emulators under Xvfb, looked at through xwd
   # (x11-apps), with a Czech layout (setxkbmap); xfonts-base is xterm's font
   x11-apps x11-xkb-utils xfonts-base
-  xterm rxvt-unicode sakura kitty
+  xterm rxvt-unicode sakura lxterminal kitty
 )
 
 # make bench: the peer program of the side-by-side figures.

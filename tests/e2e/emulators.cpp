@@ -57,6 +57,9 @@ std::vector<std::string> urxvt_argv(const std::string& title, const std::string&
 std::vector<std::string> sakura_argv(const std::string& title, const std::string& shell) {
   return {"sakura", "-t", title, "--columns", "80", "--rows", "25", "-e", shell};
 }
+std::vector<std::string> lxterminal_argv(const std::string& title, const std::string& shell) {
+  return {"lxterminal", "-t", title, "--geometry=80x25", "-e", shell};
+}
 std::vector<std::string> kitty_argv(const std::string& title, const std::string& shell) {
   return {"kitty", "-T", title, "-o", "initial_window_width=80c", "-o", "initial_window_height=25c", shell};
 }
@@ -66,6 +69,7 @@ const Emulator kEmulators[] = {
     {"uxterm", "uxterm", uxterm_argv, ColourMode::xterm256},
     {"rxvt_unicode", "urxvt", urxvt_argv, ColourMode::xterm256},
     {"sakura", "sakura", sakura_argv, ColourMode::truecolour, false, false, Emulator::Asks::dialog},
+    {"lxterminal", "lxterminal", lxterminal_argv, ColourMode::truecolour, false, true},
     {"kitty", "kitty", kitty_argv, ColourMode::truecolour, false, false, Emulator::Asks::in_window},
 };
 
@@ -191,11 +195,13 @@ CellLook look_at(const Image& img, const Grid& g, int x, int y, std::optional<Pi
   return c;
 }
 
-// Whether a colour is drawn in the cells x1..x2 of row y.
+// Whether a colour is drawn in the cells x1..x2 of row y. A thin glyph of a
+// small smoothed font may nowhere reach its full colour; the VGA colours lie
+// far enough apart for a margin.
 bool shows_colour(const Image& img, const Grid& g, int y, int x1, int x2, const Pixel& colour) {
   for (int py = g.top(y); py < g.bottom(y); ++py)
     for (int px = g.left(x1); px < g.right(x2); ++px)
-      if (near(img.at(px, py), colour)) return true;
+      if (near(img.at(px, py), colour, 24)) return true;
   return false;
 }
 
@@ -603,8 +609,9 @@ TEST_P(InEmulator, CalculationHelpKeysSuspendAndClose) {
   auto form = s.wait_unlike(*variants);
   ASSERT_TRUE(form) << s.keep_last("04-form");
 
-  // m: 1 -> 1.5 with '+'; Tab to z; z = 2 recalculated with Enter: z < 14 lights "Nutná korekce".
-  ASSERT_TRUE(s.keys({"plus", "plus", "Tab", "2", "Return"}));
+  // m: 1 -> 1.5 with '+'; Tab to z; z = 2 (on the keypad, Num Lock on) recalculated with
+  // Enter: z < 14 lights "Nutná korekce".
+  ASSERT_TRUE(s.keys({"plus", "plus", "Tab", "Num_Lock", "KP_Down", "Num_Lock", "Return"}));
   Image lit = s.settle();
   s.keep(lit, "05-indicator-lit");
   {
@@ -613,9 +620,9 @@ TEST_P(InEmulator, CalculationHelpKeysSuspendAndClose) {
     EXPECT_TRUE(shows_colour(lit, g, 22, 32, 46, vga_colour(8, mode))) << "\"Modul mimo řadu\" dark grey";
     EXPECT_FALSE(shows_colour(lit, g, 22, 32, 46, vga_colour(12, mode))) << "\"Modul mimo řadu\" not lit";
   }
-  // Backspace: "205" becomes 20; Shift+Tab back to m, where '+' makes 2 (in z it would do nothing).
-  // Enter recalculates with the new module.
-  ASSERT_TRUE(s.keys({"0", "5", "BackSpace", "shift+Tab", "plus", "Return"}));
+  // Backspace: "205" (0 and 5 on the keypad) becomes 20; Shift+Tab back to m, where '+'
+  // makes 2 (in z it would do nothing). Enter recalculates with the new module.
+  ASSERT_TRUE(s.keys({"Num_Lock", "KP_Insert", "KP_Begin", "Num_Lock", "BackSpace", "shift+Tab", "plus", "Return"}));
   Image at_module = s.settle();
   s.keep(at_module, "06-form");
 
