@@ -13,10 +13,20 @@
 namespace ratolin::test {
 namespace {
 
+const std::regex kDate("Datum porizeni: (\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})  Cas porizeni: ([ 12]\\d):([0-5]\\d):([0-5]\\d)");
+
 std::string undated(const std::string& report) {
-  static const std::regex date("Datum porizeni: \\d{1,2}\\.\\d{1,2}\\.\\d{4}  Cas porizeni: [ 12]\\d:[0-5]\\d:[0-5]\\d");
-  auto found = std::distance(std::sregex_iterator(report.begin(), report.end(), date), std::sregex_iterator());
-  return found == 1 ? std::regex_replace(report, date, "<date>") : "no single date line in:\n" + report;
+  auto found = std::distance(std::sregex_iterator(report.begin(), report.end(), kDate), std::sregex_iterator());
+  return found == 1 ? std::regex_replace(report, kDate, "<date>") : "no single date line in:\n" + report;
+}
+
+// The moment of the date line, in seconds of its day (-1 without one); the
+// day itself must be the same.
+long moment(const std::string& report, std::string* day) {
+  std::smatch m;
+  if (!std::regex_search(report, m, kDate)) return -1;
+  *day = m[1].str() + "." + m[2].str() + "." + m[3].str();
+  return std::stol(m[4].str()) * 3600 + std::stol(m[5].str()) * 60 + std::stol(m[6].str());
 }
 
 bool leads_to(PtyProgram& p, std::string_view keys, std::string_view shows) {
@@ -58,7 +68,17 @@ TEST_P(SameReport, ForEveryVariant) {
     bool meaningless = calc.out.find("Nesmyslny vysledek") != std::string::npos;
     EXPECT_TRUE(exited_with(calc.status, meaningless ? 1 : 0)) << calc.err;
     EXPECT_EQ(calc.err, "");
-    EXPECT_EQ(undated(calc.out), undated(read_bytes(dir / name)));
+    std::string saved = read_bytes(dir / name);
+    EXPECT_EQ(undated(calc.out), undated(saved));
+    // The two were made seconds apart, the one after the other.
+    std::string calc_day, saved_day;
+    long calc_at = moment(calc.out, &calc_day), saved_at = moment(saved, &saved_day);
+    if (calc_day == saved_day) {
+      EXPECT_GE(calc_at, saved_at);
+      EXPECT_LE(calc_at - saved_at, 30);
+    } else {
+      EXPECT_LT(calc_at, 30) << "only across midnight";
+    }
   }
   ASSERT_TRUE(leads_to(p, "\x1b", "Modul řady A")) << s.dump();
   ASSERT_TRUE(leads_to(p, "\x1b", kMainMenu)) << s.dump();

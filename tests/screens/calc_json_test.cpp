@@ -84,7 +84,7 @@ TEST_P(SameNumbers, AsTheFormLeavesThem) {
   for (const Row& row : series.rows) {
     SCOPED_TRACE(row.first.arg() + " " + row.second.arg());
     calculate(series.item, row);
-    std::string json = output_of(build + "/ratolin-calc -f json -s " + series.option + " " + row.first.arg() + " " +
+    std::string json = output_of("'" + build + "/ratolin-calc' -f json -s " + series.option + " " + row.first.arg() + " " +
                                  row.second.arg());
     for (const policko& p : promenne) {
       std::string text = json_field(json, p.name);
