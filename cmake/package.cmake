@@ -59,8 +59,9 @@ set(CPACK_DEBIAN_PACKAGE_NAME ratolin)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time when present: printing to CUPS, tones through the sound server.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcups2, libpulse0")
+# Loaded at run time when present: printing to CUPS, tones through the sound
+# server, the window backend.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcups2, libpulse0, libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "spur gear dimension calculator for the terminal
 Ratolin calculates the dimensions of a spur gear in a full-screen text

@@ -21,7 +21,9 @@ build_required=(
   libcups2-dev            # printing through CUPS (the library is loaded only to print)
   dpkg-dev file           # make deb: the package's dependencies (dpkg-shlibdeps)
 )
-build_optional=()
+build_optional=(
+  libsdl2-dev             # the window backend's headers; without them the program has no window
+)
 
 # make test: GoogleTest, a reference terminal, and the tools the tests drive.
 test_required=(

@@ -88,7 +88,7 @@ class Lists(unittest.TestCase):
                 required, optional = rows[row]
                 if t != "build":
                     required = build["required"] + required
-                    optional = build["optional"] + optional
+                    optional = [p for p in build["optional"] + optional if p not in required]
                 lists = listed(t)
                 self.assertEqual(sorted(required), sorted(lists["required"]), "required packages")
                 self.assertEqual(sorted(optional), sorted(lists["optional"]), "optional packages")
@@ -160,7 +160,8 @@ class Installing(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         installs = [c for c in self.calls() if c[0] == "install"]
         self.assertEqual(len(installs), 1)
-        self.assertEqual(sorted(self.packages(installs[0])), sorted(listed("build")["required"]))
+        build = listed("build")
+        self.assertEqual(sorted(self.packages(installs[0])), sorted(build["required"] + build["optional"]))
 
     def test_nothing_is_done_when_everything_is_there(self):
         lists = listed("test")

@@ -50,9 +50,9 @@ TEST_F(Package, FieldsAndFiles) {
   EXPECT_NE(depends.find("libtinfo6"), std::string::npos) << depends;
   EXPECT_EQ(depends.find("cups"), std::string::npos) << depends;
   EXPECT_EQ(depends.find("pulse"), std::string::npos) << depends;
+  EXPECT_EQ(depends.find("sdl"), std::string::npos) << depends;
   std::string suggests = field("Suggests");
-  EXPECT_NE(suggests.find("libcups2"), std::string::npos) << suggests;
-  EXPECT_NE(suggests.find("libpulse0"), std::string::npos) << suggests;
+  for (const char* lib : {"libcups2", "libpulse0", "libsdl2-2.0-0"}) EXPECT_NE(suggests.find(lib), std::string::npos) << suggests;
 
   test::TempDir root;
   Outcome x = run({"dpkg-deb", "-x", deb_.string(), root.path().string()});
