@@ -4,7 +4,6 @@
 // what a user sees and gets: the saved reports, the exit status, and the
 // window's pixels (colours of known cells, the frame and logo glyphs, screens
 // that must look the same when reached by different keys).
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -589,8 +588,8 @@ TEST_P(InEmulator, CalculationHelpKeysSuspendAndClose) {
       CellLook l = look_at(*main_menu, g, gl.x, gl.y, vga_colour(0, mode));
       std::string fault = glyph_fault(l, gl.glyph);
       std::string picture;
-      for (int y = 0; y < l.h; ++y) {
-        for (int x = 0; x < l.w; ++x) picture += l.inked(x, y) ? '#' : '.';
+      for (int py = 0; py < l.h; ++py) {
+        for (int px = 0; px < l.w; ++px) picture += l.inked(px, py) ? '#' : '.';
         picture += '\n';
       }
       EXPECT_EQ(fault, "") << "cell " << gl.x << "," << gl.y << " at " << g.left(gl.x) << "," << g.top(gl.y) << ":\n"

@@ -314,7 +314,8 @@ std::optional<std::string> XDisplay::tool(std::vector<std::string> argv, int tim
     int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     if (std::getenv("RATOLIN_X11_VERBOSE") == nullptr) dup2(null, STDERR_FILENO);
-    exec_in_child(argv, {"DISPLAY=" + name_});
+    // xdotool reads the text it types in the locale's character set.
+    exec_in_child(argv, {"DISPLAY=" + name_, "LC_ALL=C.UTF-8"});
   }
   close(out[1]);
   std::string text;
