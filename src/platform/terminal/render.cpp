@@ -1,12 +1,17 @@
 #include "platform/terminal/render.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/terminal/translit.hpp"
 
 namespace ratolin {
 
 namespace {
+
+// Rows of cells are compared as bytes.
+static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
 
 constexpr std::uint8_t kBlink = 1;
 constexpr std::uint8_t kBold = 2;
@@ -69,8 +74,14 @@ void Renderer::resize(int cols, int rows) {
 }
 
 void Renderer::colour_codes(const ConsoleState& s, std::string& out) {
+  std::array<Rgb, 16> rgbs;
+  for (int i = 0; i < 16; ++i) rgbs[i] = dac_rgb(s.dac[kPaletteMap[i]]);
+  // The mapping changes only with the palette (a fade), not with every key.
+  if (codes_known_ && palette_known_ && rgbs == rgbs_) return;
+  rgbs_ = rgbs;
+  codes_known_ = true;
   for (int i = 0; i < 16; ++i) {
-    Rgb rgb = dac_rgb(s.dac[kPaletteMap[i]]);
+    Rgb rgb = rgbs[i];
     switch (caps_.colours) {
       case ColourMode::truecolour:
         codes_[i] = static_cast<std::uint32_t>(rgb.r << 16 | rgb.g << 8 | rgb.b);
@@ -225,10 +236,20 @@ std::string Renderer::update(const ConsoleState& s) {
     cursor_visible_ = 0;
   }
   colour_codes(s, out);
+  // Cells are compared before their looks are made: most of a frame is what
+  // the last one showed.
+  const bool same_looks =
+      !full && codes_ == frame_codes_ && s.charset == frame_charset_ && s.blink == frame_blink_;
   for (int y = 1; y <= kScreenHeight; ++y) {
+    const int row = (y - 1) * kScreenWidth;
+    if (same_looks && std::memcmp(&s.cells[row], &cells_[row], kScreenWidth * sizeof(Cell)) == 0) continue;
     for (int x = 1; x <= kScreenWidth; ++x) {
-      Look& shown = shown_[(y - 1) * kScreenWidth + (x - 1)];
-      Look l = look_of(s.at(x, y), s);
+      const int i = row + (x - 1);
+      const Cell& cell = s.cells[i];
+      if (same_looks && cell == cells_[i]) continue;
+      cells_[i] = cell;
+      Look& shown = shown_[i];
+      Look l = look_of(cell, s);
       if (!full && l == shown) continue;
       move_to(out, x, y);
       set_pen(out, l);
@@ -236,6 +257,9 @@ std::string Renderer::update(const ConsoleState& s) {
       shown = l;
     }
   }
+  frame_codes_ = codes_;
+  frame_charset_ = s.charset;
+  frame_blink_ = s.blink;
   if (visible) {
     move_to(out, std::clamp(s.curx, 1, kScreenWidth), std::clamp(s.cury, 1, kScreenHeight));
     if (cursor_shape_ != s.cursor) {

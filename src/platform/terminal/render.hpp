@@ -72,6 +72,15 @@ class Renderer {
   std::array<Rgb, 16> palette_{};  // the Linux console's registers as set
   bool palette_known_ = false;
   std::array<std::uint32_t, 16> codes_{};  // attribute colour -> colour in this frame
+  // What the looks in shown_ were made from: a cell whose character and
+  // attribute are unchanged, in a frame of the same colours, character set and
+  // blink mode, looks as it did, and is not looked at again.
+  std::array<Cell, kScreenWidth * kScreenHeight> cells_{};
+  std::array<Rgb, 16> rgbs_{};  // the 16 attribute colours codes_ was made from
+  bool codes_known_ = false;
+  std::array<std::uint32_t, 16> frame_codes_{};
+  Charset frame_charset_ = Charset::cp437;
+  bool frame_blink_ = true;
   std::array<std::array<std::uint8_t, 256>, 2> narrow_{};  // code -> byte, per character set
 };
 
