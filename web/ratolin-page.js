@@ -208,7 +208,11 @@
     canvas.focus();
   }
 
-  canvas.addEventListener('keydown', (e) => {
+  // The picture takes the keys; so does the page around it, unless a link or
+  // a button has the focus.
+  document.addEventListener('keydown', (e) => {
+    if (e.target !== canvas && e.target !== document.body) return;
+    if (e.target !== canvas) canvas.focus();
     startAudio();
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     const altGr = e.getModifierState && e.getModifierState('AltGraph');

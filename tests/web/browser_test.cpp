@@ -106,7 +106,11 @@ TEST(Page, CalculationSavedRefusedPrintedAndPictured) {
                         out.path().string();
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session in the browser failed (see above)";
-  std::cout << read_bytes(out / "figures.txt");
+  const std::string figures = read_bytes(out / "figures.txt");
+  std::cout << figures;
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(figures, size, std::regex("page bytes gzip: (\\d+)")));
+  EXPECT_LE(std::stol(size[1]), 1'000'000) << "the whole page, compressed";
 
   const std::string report = terminal_report();
   ASSERT_FALSE(report.empty());

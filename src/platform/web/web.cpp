@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/console/cp852.hpp"
-#include "platform/console/keys.hpp"
+#include "platform/console/keymap.hpp"
 #include "platform/console/vga_picture.hpp"
 #include "platform/dos/filestream.hpp"
 
@@ -33,43 +32,14 @@ namespace {
 
 constexpr int kFrameHz = 70;
 
-// USB HID usages of the keys without a character (the browser's
-// KeyboardEvent.code names the same keys) and the scan codes they give.
-struct NamedKey {
-  int usage;
-  int scan;
-};
-constexpr NamedKey kNamedKeys[] = {
-    {0x3A, scan_f(1)},  {0x3B, scan_f(2)},  {0x3C, scan_f(3)}, {0x3D, scan_f(4)},  {0x3E, scan_f(5)},
-    {0x3F, scan_f(6)},  {0x40, scan_f(7)},  {0x41, scan_f(8)}, {0x42, scan_f(9)},  {0x43, scan_f(10)},
-    {0x44, scan_f(11)}, {0x45, scan_f(12)}, {0x49, kScanIns},  {0x4A, kScanHome},  {0x4B, kScanPgUp},
-    {0x4C, kScanDel},   {0x4D, kScanEnd},   {0x4E, kScanPgDn}, {0x4F, kScanRight}, {0x50, kScanLeft},
-    {0x51, kScanDown},  {0x52, kScanUp},
-};
-constexpr int kUsageDigit1 = 0x1E, kUsageDigit0 = 0x27;
-constexpr int kUsageEnter = 0x28, kUsageEsc = 0x29, kUsageBackspace = 0x2A, kUsageTab = 0x2B;
-constexpr int kUsageKeypadEnter = 0x58;
-constexpr int kShift = 1, kAlt = 4;
-
 // A key from the page, packed kind << 28 | modifiers << 24 | value: kind 1
 // a typed character (value: its Unicode code point), kind 2 a key (value: its
 // HID usage). The BIOS key, or 0 for a key the program has no code for.
 int web_key(int packed) {
-  int kind = packed >> 28, mods = (packed >> 24) & 0xF, value = packed & 0xFFFFFF;
-  if (kind == 1) return unicode_to_cp852(static_cast<char32_t>(value));
-  if (kind != 2) return 0;
-  // Alt+1 ... Alt+0 stand for F1 ... F10, for where the browser keeps those.
-  if ((mods & kAlt) && value >= kUsageDigit1 && value <= kUsageDigit0)
-    return kExtendedKey | scan_f(value - kUsageDigit1 + 1);
-  switch (value) {
-    case kUsageEnter:
-    case kUsageKeypadEnter: return kKeyEnter;
-    case kUsageEsc: return kKeyEsc;
-    case kUsageBackspace: return kKeyBackspace;
-    case kUsageTab: return (mods & kShift) ? kExtendedKey | kScanShiftTab : kKeyTab;
-  }
-  for (const NamedKey& k : kNamedKeys)
-    if (k.usage == value) return kExtendedKey | k.scan;
+  int kind = packed >> 28, value = packed & 0xFFFFFF;
+  auto mods = static_cast<unsigned>((packed >> 24) & 0xF);
+  if (kind == 1) return bios_char(static_cast<char32_t>(value));
+  if (kind == 2) return bios_key(value, mods);
   return 0;
 }
 
