@@ -104,17 +104,24 @@
   function present(rgba) {
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
-    if (inspect.firstFrameMs === null) inspect.firstFrameMs = performance.now();
+    if (inspect.firstFrameMs === null) {
+      inspect.firstFrameMs = performance.now();
+      fit();
+    }
   }
 
-  // Whole factors of the picture with the 4:3 look of a VGA monitor.
+  // Whole factors across and down for the 4:3 look of a VGA monitor, by the
+  // program's own rule (the window's too), in device pixels; a place too
+  // small for the picture shrinks it.
   function fit() {
+    if (!program || !program._ratolin_web_fit) return;
     const box = canvas.parentElement.getBoundingClientRect();
-    const w = Math.max(box.width, 320), h = Math.max(box.height, 240);
-    const factor = Math.max(1, Math.floor(Math.min(w / kWidth, h / (kWidth * 3 / 4))));
-    const scale = Math.min(factor, w / kWidth, h / (kWidth * 3 / 4));
-    canvas.style.width = `${Math.floor(kWidth * scale)}px`;
-    canvas.style.height = `${Math.floor(kWidth * 3 / 4 * scale)}px`;
+    const dpr = window.devicePixelRatio || 1;
+    const f = program._ratolin_web_fit(Math.floor(box.width * dpr), Math.floor(box.height * dpr));
+    let w = (kWidth * (f & 0xFF)) / dpr, h = (kHeight * (f >> 8)) / dpr;
+    const shrink = Math.min(1, box.width / w, box.height / h);
+    canvas.style.width = `${Math.floor(w * shrink)}px`;
+    canvas.style.height = `${Math.floor(h * shrink)}px`;
   }
 
   function download(name, bytes) {
@@ -231,7 +238,6 @@
   canvas.addEventListener('mousedown', () => canvas.focus());
   document.getElementById('again').addEventListener('click', () => start());
   window.addEventListener('resize', fit);
-  fit();
 
   (async () => {
     try {

@@ -2,7 +2,7 @@
 browser test (browser_test.cpp), which compares it with the terminal program
 and the picture of the VGA.
 
-    drive.py PAGE_DIR OUT_DIR [--screenshot FILE]
+    drive.py PAGE_DIR OUT_DIR [--screenshot FILE [WIDTH,HEIGHT]]
 
 Writes into OUT_DIR: canvas.rgba and frame.txt (the canvas at the finished
 calculation, and the blink frame it was drawn for), download.bin (the saved
@@ -88,9 +88,10 @@ class Session:
 def main():
     page_dir, out = sys.argv[1], sys.argv[2]
     screenshot = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--screenshot" else None
+    window = sys.argv[5] if len(sys.argv) > 5 else "1024,768"
     chromium = cdp.find_chromium()
     server = cdp.PageServer(page_dir)
-    browser = cdp.Browser(chromium)
+    browser = cdp.Browser(chromium, window)
     s = Session(browser)
 
     def put(name, data):

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/console/vga_picture.hpp"
-#include "platform/window/scale.hpp"
+#include "platform/console/scale.hpp"
 
 namespace ratolin {
 

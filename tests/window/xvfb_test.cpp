@@ -26,7 +26,7 @@
 #include "platform/console/headless.hpp"
 #include "platform/console/keys.hpp"
 #include "platform/console/vga_picture.hpp"
-#include "platform/window/scale.hpp"
+#include "platform/console/scale.hpp"
 #include "shell/ratolin.hpp"
 #include "support/tempdir.hpp"
 #include "window/x11_client.hpp"

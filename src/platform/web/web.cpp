@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/console/keymap.hpp"
+#include "platform/console/scale.hpp"
 #include "platform/console/vga_picture.hpp"
 #include "platform/dos/filestream.hpp"
 
@@ -34,13 +35,14 @@ constexpr int kFrameHz = 70;
 
 // A key from the page, packed kind << 28 | modifiers << 24 | value: kind 1
 // a typed character (value: its Unicode code point), kind 2 a key (value: its
-// HID usage). The BIOS key, or 0 for a key the program has no code for.
+// HID usage; modifiers as in keymap.hpp). The BIOS key, or -1 for a key
+// the program has no code for.
 int web_key(int packed) {
   int kind = packed >> 28, value = packed & 0xFFFFFF;
   auto mods = static_cast<unsigned>((packed >> 24) & 0xF);
-  if (kind == 1) return bios_char(static_cast<char32_t>(value));
-  if (kind == 2) return bios_key(value, mods);
-  return 0;
+  if (kind == 1) return typed_char(static_cast<char32_t>(value));
+  if (kind == 2) return usage_key(value, mods);
+  return -1;
 }
 
 class WebBackend : public Backend {
@@ -93,7 +95,7 @@ int WebBackend::read_key() {
       continue;
     }
     int key = web_key(packed);
-    if (key > 0) return key;
+    if (key >= 0) return key;
   }
 }
 
@@ -128,5 +130,16 @@ std::unique_ptr<Backend> open_web_backend() {
 }
 
 unsigned web_picture_frame() { return g_web != nullptr ? g_web->last_frame : 0; }
+
+}  // namespace ratolin
+
+// The page asks how the picture fills its place (device pixels): the window's
+// rule, whole factors across and down for the 4:3 look; sx | sy << 8.
+extern "C" EMSCRIPTEN_KEEPALIVE int ratolin_web_fit(int width, int height) {
+  ratolin::PictureFit fit = ratolin::fit_picture(width, height);
+  return fit.sx | fit.sy << 8;
+}
+
+namespace ratolin {
 
 }  // namespace ratolin

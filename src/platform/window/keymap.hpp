@@ -1,4 +1,5 @@
-// SDL's keys and typed text as the BIOS reports them.
+// SDL's keys and typed text as the BIOS reports them, through the key table
+// that the web page shares (platform/console/keymap.hpp).
 #pragma once
 
 #include <SDL.h>

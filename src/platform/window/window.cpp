@@ -15,7 +15,7 @@
 #include "platform/console/timing.hpp"
 #include "platform/console/vga_picture.hpp"
 #include "platform/window/keymap.hpp"
-#include "platform/window/scale.hpp"
+#include "platform/console/scale.hpp"
 #include "platform/window/sdl.hpp"
 #include "platform/window/tone.hpp"
 

@@ -7,7 +7,7 @@
 #include "platform/console/backend.hpp"
 #include "platform/console/keys.hpp"
 #include "platform/window/keymap.hpp"
-#include "platform/window/scale.hpp"
+#include "platform/console/scale.hpp"
 #include "platform/window/tone.hpp"
 
 namespace ratolin {

@@ -1,4 +1,4 @@
-#include "platform/window/scale.hpp"
+#include "platform/console/scale.hpp"
 
 #include <cmath>
 
