@@ -17,6 +17,7 @@ extern policko promenne[NPROMENNYCH];
 extern policko buttons[kButtons];
 // bz (correction needed), bm (module out of series), bv (nonsensical), bp (precision lost).
 extern policko hlaseni[kHlaseni];
+inline constexpr int kBz = 0, kBm = 1, kBv = 2, kBp = 3;  // their indexes
 extern funkce tabfunkce[NPROMENNYCH];
 
 void initfunkce();

@@ -16,12 +16,6 @@ namespace {
 constexpr const char* kPassOrder[NPROMENNYCH] = {"m", "D", "z", "Da", "Df", "ha", "hf",
                                                  "h", "ca", "t", "b", "alfa", "tb"};
 
-// Indexes into hlaseni.
-constexpr int kBz = 0;
-constexpr int kBm = 1;
-constexpr int kBv = 2;
-constexpr int kBp = 3;
-
 template <class Test>
 bool anyvalue(Test test) {
   for (const policko& p : promenne)

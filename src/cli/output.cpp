@@ -17,9 +17,6 @@ namespace ratolin::cli {
 
 namespace {
 
-constexpr int kBm = 1;  // hlaseni: bz, bm, bv, bp
-constexpr int kBv = 2;
-
 const char* series_key(int series) { return series == kSeriesA ? "A" : series == kSeriesB ? "B" : "own"; }
 
 // Shortest text that reads back as the same double.

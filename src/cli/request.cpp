@@ -1,5 +1,6 @@
 #include "cli/request.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -22,13 +23,14 @@ bool is_input_name(std::string_view name) {
   return false;
 }
 
+// Each name once, in the order the variants name them.
 std::string input_names() {
+  std::vector<std::string> names;
+  for (const Variant& v : variants)
+    for (const char* n : {v.first, v.second})
+      if (std::find(names.begin(), names.end(), n) == names.end()) names.emplace_back(n);
   std::string out;
-  for (const char* n : {"z", "m", "D", "Da", "Df"}) {
-    if (!is_input_name(n)) continue;
-    out += out.empty() ? "" : ", ";
-    out += n;
-  }
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/rady.hpp"
+
 namespace ratolin::cli {
 
 enum class Format { text, report, csv, json };
@@ -17,7 +19,7 @@ struct Input {
 
 struct Request {
   bool help = false, version = false;
-  int series = 1;  // the series menu's item: 1 A, 2 B, 3 one's own
+  int series = kSeriesA;  // the series menu's item
   Format format = Format::text;
   std::string output;  // empty: standard output
   int variant = 0;     // 1..7
