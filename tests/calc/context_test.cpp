@@ -8,19 +8,14 @@
 #include "calc/gearform.hpp"
 #include "platform/console/cp852.hpp"
 #include "platform/dos/messages.hpp"
+#include "support/fields.hpp"
 
 namespace ratolin {
 namespace {
 
 using test::setup_gear_form;
 
-policko field(const char* name, double value = 0.0, std::uint8_t flags = 0) {
-  policko p{};
-  std::snprintf(p.name, sizeof p.name, "%s", name);
-  p.value = value;
-  p.flags = flags_of(flags);
-  return p;
-}
+using test::field;
 
 TEST(Context, EveryOperationFailsBeforeInit) {
   struct Case {

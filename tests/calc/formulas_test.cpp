@@ -10,11 +10,13 @@
 #include "calc/gearform.hpp"
 #include "platform/console/cp852.hpp"
 #include "platform/dos/messages.hpp"
+#include "support/fields.hpp"
 
 namespace ratolin {
 namespace {
 
 using test::calculate;
+using test::field;
 using test::Inputs;
 using test::kColumns;
 
@@ -96,13 +98,6 @@ TEST(Formulas, AnInputIsNeverComputed) {
     EXPECT_EQ(callfunkce(name), 0) << name;
     EXPECT_EQ(findpromenna(name)->value, 7.0) << name;
   }
-}
-
-policko field(const char* name, double value) {
-  policko p{};
-  std::snprintf(p.name, sizeof p.name, "%s", name);
-  p.value = value;
-  return p;
 }
 
 // Forms with fields missing. The first field, mostly the routine's own

@@ -3,6 +3,8 @@
 // variant under each series.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ struct Nearest {
   double below, above;  // 0: none
   bool member;
 };
+void PrintTo(const Nearest& c, std::ostream* os) { *os << "series " << c.series << " x " << c.x; }
 
 class SeriesValues : public ::testing::TestWithParam<Nearest> {};
 
@@ -52,6 +55,7 @@ struct Prepared {
   double m;
   std::vector<std::string> inputs;  // in array order
 };
+void PrintTo(const Prepared& c, std::ostream* os) { *os << "series " << c.series << " item " << c.item; }
 
 class Variants : public ::testing::TestWithParam<Prepared> {
  protected:

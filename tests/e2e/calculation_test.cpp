@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ratolin.hpp"
+#include "support/print.hpp"
 
 namespace ratolin::test {
 namespace {
+
+using test::PrintTo;
 
 // Sends keys and waits until the screen shows what they lead to.
 bool leads_to(PtyProgram& p, std::string_view keys, std::string_view shows) {

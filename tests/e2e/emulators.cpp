@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +23,12 @@
 #include "platform/terminal/render.hpp"
 #include "ratolin.hpp"
 #include "xsession.hpp"
+#include "support/print.hpp"
 
 namespace ratolin::test {
 namespace {
+
+using test::PrintTo;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -2,10 +2,15 @@
 // 16 colours, or none at all, in a terminal that shows 256.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ratolin.hpp"
+#include "support/print.hpp"
 
 namespace ratolin::test {
 namespace {
+
+using test::PrintTo;
 
 struct StartCase {
   const char* name;

@@ -1,10 +1,15 @@
 // What the screen looks like in the character set the terminal's locale names.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ratolin.hpp"
+#include "support/print.hpp"
 
 namespace ratolin::test {
 namespace {
+
+using test::PrintTo;
 
 struct LocaleCase {
   const char* name;

@@ -26,46 +26,6 @@ ProgramCopy::ProgramCopy(const std::vector<std::string>& data_files) {
   for (const std::string& name : data_files) fs::copy_file(built / name, dir_ / name);
 }
 
-namespace {
-
-std::string slurp(int fd) {
-  std::string s;
-  char buf[4096];
-  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
-  return s;
-}
-
-}  // namespace
-
-Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool own_session) {
-  int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (own_session) setsid();  // and so no controlling terminal
-    int null = open("/dev/null", O_RDONLY);
-    dup2(null, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  Outcome r;
-  // One pipe after the other: enough for the short outputs read here.
-  r.out = slurp(out[0]);
-  r.err = slurp(err[0]);
-  close(out[0]);
-  close(err[0]);
-  waitpid(pid, &r.status, 0);
-  return r;
-}
-
 const std::string kReportZ20M2 =
     "Protokol o vypoctu ozubeneho kola:\r\n\r\n"
     "<date>\r\n\r\n"
@@ -84,12 +44,6 @@ std::string undated(const std::string& report) {
   auto found = std::distance(std::sregex_iterator(report.begin(), report.end(), date), std::sregex_iterator());
   return found == 1 ? std::regex_replace(report, date, "<date>") : report;
 }
-
-bool exited_with(std::optional<int> status, int code) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-bool killed_by(std::optional<int> status, int sig) { return status && WIFSIGNALED(*status) && WTERMSIG(*status) == sig; }
 
 void expect_restored(PtyProgram& p, const std::string& how) {
   EXPECT_FALSE(p.raw()) << how;

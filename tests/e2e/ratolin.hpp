@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command.hpp"
 #include "support/tempdir.hpp"
 #include "pty.hpp"
 
@@ -34,17 +35,6 @@ class ProgramCopy {
  private:
   test::TempDir dir_;
 };
-
-// A command run to its end without a terminal, standard input empty.
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-            bool own_session = false);
-
-bool exited_with(std::optional<int> status, int code);
-bool killed_by(std::optional<int> status, int sig);
 
 // The terminal as a shell expects it back: cooked, signals on, cursor shown, plain pen.
 void expect_restored(PtyProgram& p, const std::string& how);

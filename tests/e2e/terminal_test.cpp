@@ -7,9 +7,12 @@
 
 #include "platform/terminal/colours.hpp"
 #include "ratolin.hpp"
+#include "support/print.hpp"
 
 namespace ratolin::test {
 namespace {
+
+using test::PrintTo;
 
 TEST(Terminal, DrawsAtTopLeftAfterPushingTheShellsLinesUp) {
   PtyOptions o;

@@ -1,5 +1,7 @@
 // The calculation screens driven by key scripts on the headless console.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <unistd.h>
 
 #include <array>
@@ -91,6 +93,7 @@ struct Start {
   Var first;     // where the cursor starts
   Var inputs[2];
 };
+void PrintTo(const Start& c, std::ostream* os) { *os << "series " << c.series << " variant " << c.variant; }
 
 class StartOfCalculation : public Screens, public ::testing::WithParamInterface<Start> {};
 

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,53 +7,20 @@
 #include "platform/dos/flags.hpp"
 #include "platform/console/headless.hpp"
 #include "shell/ratolin.hpp"
-
-extern char** environ;
+#include "support/command.hpp"
+#include "support/print.hpp"
 
 namespace ratolin {
 namespace {
 
-struct Outcome {
-  int status = -1;  // the exit code, or -1 when it did not exit
-  std::string out, err;
-};
+using test::PrintTo;
 
-std::string slurp(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
-
-// The real program, without a terminal: input from /dev/null, output to files.
-Outcome run_ratolin(const std::vector<std::string>& args) {
-  Outcome run;
+// The real program, without a terminal: input from /dev/null, output collected.
+test::Outcome run_ratolin(const std::vector<std::string>& args) {
   const char* build = std::getenv("RATOLIN_BUILD_DIR");
-  std::string program = std::string(build != nullptr ? build : ".") + "/ratolin";
-  std::vector<char*> argv{program.data()};
-  std::vector<std::string> copies = args;
-  for (auto& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
-  posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  }
-  run.out = slurp(out);
-  run.err = slurp(err);
-  return run;
+  std::vector<std::string> argv{std::string(build != nullptr ? build : ".") + "/ratolin"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return test::run(argv);
 }
 
 std::string usage(const std::string& arg) {
@@ -81,8 +43,8 @@ class BadOption : public ::testing::TestWithParam<BadCase> {};
 TEST_P(BadOption, PrintsTheUsageAndExits3) {
   if (std::getenv("RATOLIN_BUILD_DIR") == nullptr) GTEST_SKIP() << "RATOLIN_BUILD_DIR is set by ctest";
   const BadCase& c = GetParam();
-  Outcome run = run_ratolin(c.args);
-  EXPECT_EQ(run.status, 3);
+  test::Outcome run = run_ratolin(c.args);
+  EXPECT_TRUE(test::exited_with(run.status, 3)) << run.status;
   EXPECT_EQ(run.out, usage(c.refused));
   EXPECT_EQ(run.err, "");
 }

@@ -15,9 +15,12 @@
 #include "platform/console/keys.hpp"
 #include "shell/ratolin.hpp"
 #include "video/font.hpp"
+#include "support/print.hpp"
 
 namespace ratolin {
 namespace {
+
+using test::PrintTo;
 
 namespace fs = std::filesystem;
 using Sound = HeadlessBackend::Sound;

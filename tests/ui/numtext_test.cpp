@@ -2,6 +2,8 @@
 // exactly as the editor stores the same keys, and what is refused says why.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "platform/console/cp852.hpp"
@@ -21,6 +23,7 @@ struct Taken {
   std::uint8_t flags;
   double value;
 };
+void PrintTo(const Taken& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class NumberTextTaken : public ::testing::TestWithParam<Taken> {};
 
@@ -54,6 +57,7 @@ struct Refused {
   std::uint8_t flags;
   const char* reason;  // UTF-8
 };
+void PrintTo(const Refused& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class NumberTextRefused : public ::testing::TestWithParam<Refused> {};
 

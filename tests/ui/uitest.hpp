@@ -1,4 +1,5 @@
-// Small helpers for the toolkit's tests: field records and screen snapshots.
+// Small helpers for the toolkit's tests: field records (support/fields.hpp)
+// and screen snapshots.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,32 +10,10 @@
 #include <string>
 
 #include "platform/console/console.hpp"
+#include "support/fields.hpp"
 #include "ui/policko.hpp"
 
 namespace ratolin::test {
-
-inline policko field(std::uint8_t typ, int x, int y, int size, std::uint8_t flags) {
-  policko f{};
-  f.typ = typ;
-  f.x = static_cast<std::int8_t>(x);
-  f.y = static_cast<std::int8_t>(y);
-  f.size = static_cast<std::int8_t>(size);
-  f.flags = flags_of(flags);
-  return f;
-}
-
-inline policko numfield(int x, int y, int size, double value, std::uint8_t flags, double max = 1000.0) {
-  policko f = field(TYPNUM, x, y, size, flags);
-  f.value = value;
-  f.max = max;
-  return f;
-}
-
-inline policko button(int x, int y, const char* popis, int size, std::uint8_t flags) {
-  policko f = field(TYPBUTTON, x, y, size, flags);
-  std::strncpy(f.popis, popis, sizeof f.popis);
-  return f;
-}
 
 // The text window, cursor and attribute, to see that a routine gave them back.
 struct textstate {

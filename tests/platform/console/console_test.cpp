@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
 #include "platform/console/console.hpp"
 #include "platform/console/headless.hpp"
+#include "support/print.hpp"
 
 namespace ratolin {
 namespace {
+
+using test::PrintTo;
 
 // Every cell the same character and attribute.
 void fill_screen(char ch, std::uint8_t attr) {
@@ -124,6 +129,7 @@ struct GotoCase {
   int x, y;
   int curx, cury;  // where the cursor is afterwards
 };
+void PrintTo(const GotoCase& c, std::ostream* os) { *os << "gotoxy(" << c.x << ", " << c.y << ")"; }
 
 class ConsoleGoto : public ::testing::TestWithParam<GotoCase> {};
 
@@ -151,6 +157,7 @@ struct AttrCase {
   int value;
   std::uint8_t after;
 };
+void PrintTo(const AttrCase& c, std::ostream* os) { *os << "attr " << int(c.before) << " op " << int(c.op) << " value " << c.value; }
 
 class ConsoleAttr : public ::testing::TestWithParam<AttrCase> {};
 

@@ -15,9 +15,12 @@
 #include "platform/console/headless.hpp"
 #include "platform/dos/krit_hook.hpp"
 #include "support/tempdir.hpp"
+#include "support/print.hpp"
 
 namespace ratolin {
 namespace {
+
+using test::PrintTo;
 
 using test::TempDir;
 using test::write_bytes;

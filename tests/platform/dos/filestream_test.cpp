@@ -14,9 +14,12 @@
 #include "platform/dos/filestream.hpp"
 #include "platform/dos/krit_hook.hpp"
 #include "support/tempdir.hpp"
+#include "support/print.hpp"
 
 namespace ratolin {
 namespace {
+
+using test::PrintTo;
 
 using test::read_bytes;
 using test::TempDir;

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.hpp"
 #include "platform/dos/krit_hook.hpp"
+#include "support/print.hpp"
 
 namespace ratolin {
 namespace {
+
+using test::PrintTo;
 
 const CriticalDevice kLpt2{false, "LPT2"};
 
@@ -18,6 +23,7 @@ struct CodeCase {
   Access access;
   int code;  // -1: an ordinary error
 };
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << "errno " << c.err << (c.disk ? " on a disk" : " on a device") << (c.access == Access::write ? " writing" : " reading"); }
 
 class CriticalCode : public ::testing::TestWithParam<CodeCase> {};
 
@@ -89,8 +95,9 @@ TEST_P(CriticalHook, AsksTheHandlerAndRetries) {
   EXPECT_EQ(attempts, c.attempts);
   EXPECT_EQ(handler.calls, c.calls);
   // A disk fault names the current drive, the one the save dialog reports on.
-  for (const Recorder::Call& call : handler.calls)
-    if (c.device->disk) EXPECT_EQ(call.ax & 0xFF, getdisk());
+  if (c.device->disk) {
+    for (const Recorder::Call& call : handler.calls) EXPECT_EQ(call.ax & 0xFF, getdisk());
+  }
   harderr(nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,9 +11,12 @@
 #include "platform/console/cp852.hpp"
 #include "platform/console/headless.hpp"
 #include "platform/dos/messages.hpp"
+#include "support/print.hpp"
 
 namespace ratolin {
 namespace {
+
+using test::PrintTo;
 
 TEST(Chyba, LongTextKeepsItsFirst99Characters) {
   std::string text(120, 'x');
@@ -45,6 +50,7 @@ struct ErrnoCase {
   int err;
   const char* text;  // code page 852
 };
+void PrintTo(const ErrnoCase& c, std::ostream* os) { *os << "errno " << c.err; }
 
 class DosChyba : public ::testing::TestWithParam<ErrnoCase> {};
 
