@@ -69,6 +69,7 @@ interface in Czech: pick a module series and one of seven input variants,
 type two known values, and all thirteen quantities of the gear are
 recalculated at once, with four indicators that warn of trouble. The result
 can be saved as a plain-text report or printed (to a printer device, a file
-or a CUPS queue).")
+or a CUPS queue). ratolin-calc gives the same calculation from the command
+line, as text, csv or json, for scripts and tables.")
 
 include(CPack)

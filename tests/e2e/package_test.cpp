@@ -75,7 +75,8 @@ TEST_F(Package, FieldsAndFiles) {
       EXPECT_TRUE(f.ends_with(".gz")) << f;
     }
   }
-  EXPECT_EQ(unstripped_sections(root.path() / "usr/bin/ratolin"), std::vector<std::string>{});
+  for (const auto& e : fs::directory_iterator(root.path() / "usr/bin"))
+    EXPECT_EQ(unstripped_sections(e.path()), std::vector<std::string>{}) << e.path();
 
   std::string copyright = test::read_bytes(root.path() / "usr/share/doc/ratolin/copyright");
   EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
