@@ -239,6 +239,9 @@
   document.getElementById('again').addEventListener('click', () => start());
   window.addEventListener('resize', fit);
 
+  // Offline next time too, where the browser keeps service workers (HTTPS or localhost).
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+
   (async () => {
     try {
       const get = async (name) => {

@@ -10,7 +10,7 @@ target_link_options(ratolin PRIVATE
   -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency)
 
-set(page_files index.html ratolin-page.js)
+set(page_files index.html ratolin-page.js sw.js)
 set(page_outputs)
 foreach(f ${page_files})
   list(APPEND page_outputs ${RATOLIN_WEB_DIR}/${f})

@@ -33,8 +33,10 @@ class PageServer:
         self.thread.start()
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.httpd is not None:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):

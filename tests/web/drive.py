@@ -173,15 +173,22 @@ def main():
         put("tones.txt", "".join("%d %d %s\n" % (hz, ms, "sounded" if on else "silent")
                                  for hz, ms, on in browser.evaluate("window.ratolinPage.tones")))
 
-        # The next visit: the report kept in IndexedDB refuses the name again.
-        browser.navigate(server.url + "index.html")
+        # The next visit, offline: the page from what the browser kept, and the
+        # report kept in IndexedDB refuses the name again.
+        if not browser.evaluate("navigator.serviceWorker.ready.then(() => true)"):
+            raise Failed("the page's files are not kept for offline use")
+        url = server.url
+        server.close()  # nothing serves the page any more
+        browser.navigate(url + "index.html")
+        if not browser.evaluate("navigator.serviceWorker.controller !== null"):
+            raise Failed("the page did not come from its kept files")
         s.to_calculation()
         rows = s.save("protokol.txt", "již existuje!")
         refused += [inside(rows[14])]
         put("refused.txt", "\n".join(refused) + "\n")
 
         size = sum(len(gzip.compress(open(os.path.join(page_dir, n), "rb").read(), 9))
-                   for n in ("index.html", "ratolin-page.js", "ratolin.js", "ratolin.wasm",
+                   for n in ("index.html", "ratolin-page.js", "sw.js", "ratolin.js", "ratolin.wasm",
                              "latin2.fnt", "logo.wmg", "info.nfo", "help.nfo"))
         put("figures.txt", "page bytes gzip: %d\nfirst frame ms: %.0f\n" % (size, first_frame))
         return 0
