@@ -72,32 +72,56 @@ std::vector<std::int16_t> tone_samples(const Tone* tones, int count, unsigned ra
   return out;
 }
 
+// Looked up once, when the server is first tried.
+struct Speaker::Pulse {
+  void* library = nullptr;
+  PaSimpleNew create = nullptr;
+  PaSimpleWrite write = nullptr;
+  PaSimpleDrain drain = nullptr;
+  PaSimpleFree free = nullptr;
+  void* stream = nullptr;
+};
+
+namespace {
+
+template <class F>
+bool take(void* library, const char* name, F& fn) {
+  fn = reinterpret_cast<F>(dlsym(library, name));
+  return fn != nullptr;
+}
+
+}  // namespace
+
 Speaker::Speaker(bool linux_console, Output out) : linux_console_(linux_console), out_(std::move(out)) {}
 
-Speaker::~Speaker() {
-  if (stream_ != nullptr) reinterpret_cast<PaSimpleFree>(dlsym(library_, "pa_simple_free"))(stream_);
-  if (library_ != nullptr) dlclose(library_);
+Speaker::~Speaker() { disconnect(); }
+
+void Speaker::disconnect() {
+  if (!pulse_) return;
+  if (pulse_->stream != nullptr) pulse_->free(pulse_->stream);
+  if (pulse_->library != nullptr) dlclose(pulse_->library);
+  pulse_.reset();
 }
 
 bool Speaker::connect() {
   if (server_ != Server::untried) return server_ == Server::connected;
   server_ = Server::absent;
   if (!server_listens()) return false;
-  library_ = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (library_ == nullptr) return false;
-  auto create = reinterpret_cast<PaSimpleNew>(dlsym(library_, "pa_simple_new"));
-  bool complete = create != nullptr && dlsym(library_, "pa_simple_write") != nullptr &&
-                  dlsym(library_, "pa_simple_drain") != nullptr && dlsym(library_, "pa_simple_free") != nullptr;
-  if (complete) {
+  auto pulse = std::make_unique<Pulse>();
+  pulse->library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (pulse->library == nullptr) return false;
+  pulse_ = std::move(pulse);
+  Pulse& p = *pulse_;
+  if (take(p.library, "pa_simple_new", p.create) && take(p.library, "pa_simple_write", p.write) &&
+      take(p.library, "pa_simple_drain", p.drain) && take(p.library, "pa_simple_free", p.free)) {
     PaSampleSpec format{kPaSampleS16le, kSampleRate, 1};
     // A short buffer, so that a tone starts at once.
     PaBufferAttr attr{~0u, kSampleRate * 2 / 50, ~0u, ~0u, ~0u};
     int error = 0;
-    stream_ = create(nullptr, "ratolin", kPaStreamPlayback, nullptr, "beep", &format, nullptr, &attr, &error);
+    p.stream = p.create(nullptr, "ratolin", kPaStreamPlayback, nullptr, "beep", &format, nullptr, &attr, &error);
   }
-  if (stream_ == nullptr) {
-    dlclose(library_);
-    library_ = nullptr;
+  if (p.stream == nullptr) {
+    disconnect();
     return false;
   }
   server_ = Server::connected;
@@ -106,17 +130,12 @@ bool Speaker::connect() {
 
 bool Speaker::play_on_server(const Tone* tones, int count) {
   std::vector<std::int16_t> samples = tone_samples(tones, count, kSampleRate);
-  auto write = reinterpret_cast<PaSimpleWrite>(dlsym(library_, "pa_simple_write"));
-  auto drain = reinterpret_cast<PaSimpleDrain>(dlsym(library_, "pa_simple_drain"));
   int error = 0;
-  if (write(stream_, samples.data(), samples.size() * sizeof(std::int16_t), &error) == 0 &&
-      drain(stream_, &error) == 0)
+  if (pulse_->write(pulse_->stream, samples.data(), samples.size() * sizeof(std::int16_t), &error) == 0 &&
+      pulse_->drain(pulse_->stream, &error) == 0)
     return true;
   // The server went away: the other ways from now on.
-  reinterpret_cast<PaSimpleFree>(dlsym(library_, "pa_simple_free"))(stream_);
-  stream_ = nullptr;
-  dlclose(library_);
-  library_ = nullptr;
+  disconnect();
   server_ = Server::absent;
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,15 @@ class Speaker {
   void play(const Tone* tones, int count);
 
  private:
+  struct Pulse;  // the library's calls and the open stream
   bool connect();
   bool play_on_server(const Tone* tones, int count);
+  void disconnect();
 
   bool linux_console_;
   Output out_;
   enum class Server { untried, connected, absent } server_ = Server::untried;
-  void* library_ = nullptr;
-  void* stream_ = nullptr;
+  std::unique_ptr<Pulse> pulse_;
 };
 
 inline constexpr unsigned kSampleRate = 44100;

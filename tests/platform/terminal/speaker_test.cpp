@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console/timing.hpp"
+#include "support/tempdir.hpp"
 
 namespace ratolin {
 namespace {
@@ -39,6 +40,35 @@ TEST(Speaker, WithoutAServerTheConsoleBellOrTheTerminalBell) {
     for (int i = 0; i < c.count; ++i) ms += c.tones[i].ms;
     EXPECT_GE(monotonic_ns() - start, std::int64_t{ms} * 1'000'000) << "a tone lasts its whole length";
   }
+}
+
+// Through the sound server while it answers (here a stand-in for its
+// library); once it has gone away, the terminal's bell for the rest of the
+// run, without asking the server again.
+TEST(Speaker, ThroughTheServerUntilItGoesAway) {
+  // The test program starts again for the tones, and runs this part again:
+  // the log it writes is the one named here the first time.
+  test::TempDir dir;
+  ::setenv("FAKE_PULSE_LOG", (dir.path() / "pulse.log").c_str(), 0);
+  const std::string log = std::getenv("FAKE_PULSE_LOG");
+  ::setenv("LD_LIBRARY_PATH", RATOLIN_FAKE_PULSE_DIR, 1);  // read as it starts
+  ::setenv("PULSE_SERVER", "unix:/nonexistent", 1);
+  ::setenv("FAKE_PULSE_WRITES", "1", 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto three_tones = [] {
+    std::string out;
+    Speaker speaker(false, [&](std::string_view bytes) { out += bytes; });
+    const Tone error[] = {{300, 60}};
+    speaker.play(error, 1);
+    if (!out.empty()) std::_Exit(2);  // the server played it
+    speaker.play(error, 1);
+    if (out != "\a") std::_Exit(3);  // gone: the bell instead
+    speaker.play(error, 1);
+    std::_Exit(out == "\a\a" ? 0 : 4);
+  };
+  EXPECT_EXIT(three_tones(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(test::read_bytes(log), "new 3 44100 1\nwrite 5292\nwrite refused\nfree\n")
+      << "60 ms of 16-bit mono samples; no second connection once the server is gone";
 }
 
 TEST(Speaker, TerminalBellForLongTonesOnly) {
