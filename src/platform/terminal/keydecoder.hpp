@@ -41,8 +41,6 @@ class KeyDecoder {
   void add_sequences(const std::vector<KeySequence>& sequences);
   // The Unicode characters of the bytes 0x80..0xFF, for a single-byte locale.
   void set_single_byte(const std::array<char32_t, 128>& high);
-  // Bytes read ahead by someone else; they come before the source's.
-  void push_input(std::string_view bytes) { pending_.insert(0, bytes); }
 
   // The next key, or kKeyClosed.
   int next(ByteSource& in);

@@ -34,8 +34,6 @@ class Renderer {
   const RenderCaps& caps() const { return caps_; }
   // A new terminal size; the next update repaints everything (or shows the notice).
   void resize(int cols, int rows);
-  // The terminal's content is unknown (after a suspend): repaint everything next time.
-  void invalidate() { valid_ = false; }
   bool too_small() const { return cols_ < kScreenWidth || rows_ < kScreenHeight; }
 
   // The bytes that make the terminal show the state; empty when it already does.

@@ -209,11 +209,5 @@ TEST(KeyDecoder, XtermMetaInASingleByteLocale) {
   EXPECT_EQ(decode_all(l2, {{0, bytes}}), (std::vector<int>{0xA5, X(68), 'x'}));
 }
 
-TEST(KeyDecoder, ReadAheadComesFirst) {
-  KeyDecoder d;
-  d.push_input("\x1b[");
-  EXPECT_EQ(decode_all(d, {{0, "A"}}), (std::vector<int>{X(kScanUp)}));
-}
-
 }  // namespace
 }  // namespace ratolin
