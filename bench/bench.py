@@ -104,36 +104,78 @@ class Session:
         os.close(self.master)
 
 
-def measure(argv, env, moves, ignored, quit_keys, runs, key_runs):
-    startups, startup_bytes, latencies, move_bytes, ignored_bytes, peaks = [], [], [], [], [], []
-    for run in range(runs):
-        s = Session(argv, env)
-        data, last = s.collect(QUIET)
-        if last is None:
-            s.close(quit_keys)
-            raise SystemExit(f"{argv[0]}: no output")
-        startups.append(last - s.start)
-        startup_bytes.append(len(data))
-        if run == 0:
-            for i in range(key_runs):
-                t = s.send(moves[i % len(moves)])
-                data, last = s.collect(KEY_QUIET, limit=2.0)
-                if last is not None:
-                    latencies.append(last - t)
-                move_bytes.append(len(data))
-            s.send(ignored)
-            data, _ = s.collect(0.3, limit=0.3)
-            ignored_bytes.append(len(data))
-        peaks.append(s.peak_kib())
+class Figures:
+    """What one program's sessions gave."""
+
+    def __init__(self):
+        self.startups, self.startup_bytes, self.latencies = [], [], []
+        self.move_bytes, self.ignored_bytes, self.peaks = [], [], []
+
+    def summary(self):
+        return {
+            "startup_ms": statistics.median(self.startups) * 1000,
+            "startup_bytes": int(statistics.median(self.startup_bytes)),
+            "key_ms": statistics.median(self.latencies) * 1000 if self.latencies else None,
+            "bytes_per_move": statistics.median(self.move_bytes) if self.move_bytes else None,
+            "ignored_key_bytes": max(self.ignored_bytes) if self.ignored_bytes else None,
+            "peak_kib": max(p for p in self.peaks if p is not None) if any(self.peaks) else None,
+        }
+
+
+def start(fig, argv, env, quit_keys):
+    s = Session(argv, env)
+    data, last = s.collect(QUIET)
+    if last is None:
         s.close(quit_keys)
-    return {
-        "startup_ms": statistics.median(startups) * 1000,
-        "startup_bytes": int(statistics.median(startup_bytes)),
-        "key_ms": statistics.median(latencies) * 1000 if latencies else None,
-        "bytes_per_move": statistics.median(move_bytes) if move_bytes else None,
-        "ignored_key_bytes": max(ignored_bytes) if ignored_bytes else None,
-        "peak_kib": max(p for p in peaks if p is not None) if any(peaks) else None,
-    }
+        raise SystemExit(f"{argv[0]}: no output")
+    fig.startups.append(last - s.start)
+    fig.startup_bytes.append(len(data))
+    return s
+
+
+def key(fig, s, keys):
+    t = s.send(keys)
+    data, last = s.collect(KEY_QUIET, limit=2.0)
+    if fig is not None:
+        if last is not None:
+            fig.latencies.append(last - t)
+        fig.move_bytes.append(len(data))
+    return len(data)
+
+
+def finish(fig, s, ignored, quit_keys):
+    if ignored is not None:
+        s.send(ignored)
+        data, _ = s.collect(0.3, limit=0.3)
+        fig.ignored_bytes.append(len(data))
+    fig.peaks.append(s.peak_kib())
+    s.close(quit_keys)
+
+
+def measure(argv, env, moves, ignored, quit_keys, runs, key_runs, floor=None):
+    """The program's figures and, with a floor program, the floor's for the
+    same bytes. Program and floor take turns, session by session and key by
+    key, so that both meet the same load on a shared machine."""
+    prog, fl = Figures(), Figures()
+    s = start(prog, argv, env, quit_keys)
+    f = None
+    if floor:
+        # A few moves first, to learn how many bytes a move takes.
+        sizes = [key(None, s, moves[i % len(moves)]) for i in range(4)]
+        f = start(fl, [floor, str(prog.startup_bytes[0]), str(int(statistics.median(sizes)))], env, b"q")
+    for i in range(key_runs):
+        key(prog, s, moves[i % len(moves)])
+        if f:
+            key(fl, f, moves[i % len(moves)])
+    finish(prog, s, ignored, quit_keys)
+    if f:
+        finish(fl, f, None, b"q")
+    for _ in range(1, runs):
+        finish(prog, start(prog, argv, env, quit_keys), None, quit_keys)
+        if floor:
+            finish(fl, start(fl, [floor, str(prog.startup_bytes[0]), str(int(statistics.median(sizes)))],
+                             env, b"q"), None, b"q")
+    return prog.summary(), (fl.summary() if floor else None)
 
 
 def main():
@@ -167,13 +209,11 @@ def main():
         raise SystemExit(f"{args.floor}: no floor program (build it, or --floor none)")
     results, floors = {}, {}
     for name, p in programs.items():
-        r = results[name] = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
-                                    args.runs, args.keys)
-        if use_floor:
-            # The same bytes at start and per move, from a program that computes nothing.
-            floors[name] = measure([os.path.abspath(args.floor), str(r["startup_bytes"]),
-                                    str(int(r["bytes_per_move"] or 0))],
-                                   env, p["moves"], p["ignored"], b"q", args.runs, args.keys)
+        # The floor writes the same bytes at start and per move, and computes nothing.
+        results[name], floor = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
+                                       args.runs, args.keys, os.path.abspath(args.floor) if use_floor else None)
+        if floor:
+            floors[name] = floor
 
     above = {}
     for name in results:
