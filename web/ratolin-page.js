@@ -166,7 +166,7 @@
       present,
       nextKey,
       tones,
-      bell: () => tones([800, 150]),
+      bell: () => tones([800, 100]),  // as the window rings it
       log: (text) => console.log(text),
       print,
       // A report was written: kept for the next visit, and handed over as a file.
