@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,9 +10,7 @@
 #include "platform/console/backend.hpp"
 #include "platform/dos/dos.hpp"
 #include "platform/terminal/terminal.hpp"
-#if RATOLIN_WINDOW
 #include "platform/window/window.hpp"
-#endif
 #include "shell/ratolin.hpp"
 
 namespace {
@@ -42,17 +41,46 @@ bool window_chosen() {
   return (!env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty()) && !has_terminal();
 }
 
+void at_exit() { ratolin::close_backend(); }
+
+// The window module: beside the program in the build, in its library
+// directory once installed. Loaded only for the window, so that the terminal
+// program carries none of it.
+std::unique_ptr<ratolin::Backend> open_window(std::string& why) {
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string dir = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string();
+  dir.erase(dir.find_last_of('/') + 1);  // with its slash; none: the current directory
+  void* module = nullptr;
+  for (const std::string& p : {dir + RATOLIN_WINDOW_MODULE, dir + RATOLIN_WINDOW_INSTALLED "/" RATOLIN_WINDOW_MODULE}) {
+    module = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module != nullptr) break;
+  }
+  if (module == nullptr) {
+    const char* e = dlerror();
+    why = e != nullptr ? e : RATOLIN_WINDOW_MODULE " not found";
+    return nullptr;
+  }
+  auto open = reinterpret_cast<ratolin_open_window_fn>(dlsym(module, kRatolinOpenWindow));
+  if (open == nullptr) {
+    why = RATOLIN_WINDOW_MODULE " is not the program's window";
+    return nullptr;
+  }
+  static const ratolin::WindowHost host{ratolin::files_being_written};
+  char reason[256] = "";
+  std::unique_ptr<ratolin::Backend> window(open(&host, reason, sizeof reason));
+  if (!window) why = reason;
+  std::atexit(at_exit);  // exit() from anywhere still closes the window
+  return window;
+}
+
 // The screen is opened when text mode is first set; without one the program cannot run.
 std::unique_ptr<ratolin::Backend> screen_or_exit() {
   if (window_chosen()) {
-#if RATOLIN_WINDOW
     std::string why;
-    std::unique_ptr<ratolin::Backend> window = ratolin::open_window_backend(why);
+    std::unique_ptr<ratolin::Backend> window = open_window(why);
     if (window) return window;
     std::fprintf(stderr, "ratolin: okno nelze otevrit (%s)\n", why.c_str());
-#else
-    std::fprintf(stderr, "ratolin: tento program je sestaven bez okna (SDL2)\n");
-#endif
     std::exit(3);
   }
   std::unique_ptr<ratolin::Backend> terminal = ratolin::open_terminal_backend();

@@ -341,3 +341,34 @@ TEST_F(Window_, CalculationTypedSavedAndClosed) {
 
 }  // namespace
 }  // namespace ratolin
+
+namespace ratolin {
+namespace {
+
+// What the program says, and how it ends, when the window cannot be had.
+TEST(WindowChoice, RefusedClearly) {
+  struct Case {
+    const char* env;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"RATOLIN_DISPLAY=bogus", "RATOLIN_DISPLAY=bogus neznam (terminal nebo window)"},
+      // Asked for, but no desktop: SDL's stand-in drivers show nothing and are refused.
+      {"RATOLIN_DISPLAY=window", "ratolin: okno nelze otevrit ("},
+      {"RATOLIN_DISPLAY=window DISPLAY=:0.nowhere XDG_RUNTIME_DIR=/nonexistent", "ratolin: okno nelze otevrit ("},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = std::string("env -i ") + c.env + " " + RATOLIN_BINARY + " </dev/null 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.env << ": " << status;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.env << ": " << out;
+  }
+}
+
+}  // namespace
+}  // namespace ratolin

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/console/cp852.hpp"
@@ -26,25 +27,22 @@ namespace {
 constexpr int kFrameHz = 70;
 constexpr int kMargin = 64;  // of the desktop left around a new window
 
-void at_exit() { close_backend(); }
-
 class WindowBackend final : public Backend {
  public:
-  WindowBackend(const Sdl& sdl, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-      : sdl_(sdl), window_(window), renderer_(renderer), texture_(texture),
-        picture_(kPictureBytes), shown_(kPictureBytes), epoch_(monotonic_ns()) {
-    static bool hooked = false;
-    if (!hooked) {
-      std::atexit(at_exit);
-      hooked = true;
-    }
-  }
+  WindowBackend(const WindowHost& host, const Sdl& sdl, SDL_Window* window, SDL_Renderer* renderer,
+                SDL_Texture* texture)
+      : host_(host), sdl_(sdl), window_(window), renderer_(renderer), texture_(texture),
+        picture_(kPictureBytes), shown_(kPictureBytes), epoch_(monotonic_ns()) {}
   ~WindowBackend() override { teardown(); }
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
   void present(const ConsoleState& state) override {
-    if (&state != &last_) last_ = state;
+    // Copied, never made: a state of its own would need the program's font and DAC.
+    if (!last_)
+      last_.emplace(state);
+    else if (&state != &*last_)
+      *last_ = state;
     pump();
     draw();
   }
@@ -86,12 +84,13 @@ class WindowBackend final : public Backend {
   // A closed window ends the run as a hang-up of the terminal does, once no
   // file is being written.
   void hang_up_if_closed() {
-    if (close_requested_ && files_being_written() == 0) {
+    if (close_requested_ && host_.files_being_written() == 0) {
       teardown();
       _exit(128 + SIGHUP);
     }
   }
 
+  WindowHost host_;
   const Sdl& sdl_;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -99,7 +98,7 @@ class WindowBackend final : public Backend {
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false;
   std::vector<std::uint8_t> picture_, shown_;
-  ConsoleState last_;
+  std::optional<ConsoleState> last_;  // the state last presented
   std::deque<int> keys_;
   std::int64_t epoch_;
   bool dirty_ = true;  // exposed or resized: draw even if unchanged
@@ -109,9 +108,10 @@ class WindowBackend final : public Backend {
 };
 
 bool WindowBackend::blinks() const {
-  if (last_.cursor != NOCURSOR) return true;
-  if (!last_.blink) return false;
-  return std::any_of(last_.cells.begin(), last_.cells.end(), [](const Cell& c) { return c.attr & 0x80; });
+  if (!last_) return false;
+  if (last_->cursor != NOCURSOR) return true;
+  if (!last_->blink) return false;
+  return std::any_of(last_->cells.begin(), last_->cells.end(), [](const Cell& c) { return c.attr & 0x80; });
 }
 
 // Until the cursor or the blinking characters change phase; -1: nothing blinks.
@@ -123,8 +123,8 @@ int WindowBackend::blink_wait_ms() const {
 }
 
 void WindowBackend::draw() {
-  if (closed_) return;
-  draw_vga(last_, frame_now(), picture_.data());
+  if (closed_ || !last_) return;
+  draw_vga(*last_, frame_now(), picture_.data());
   if (!dirty_ && picture_ == shown_) return;
   shown_ = picture_;
   dirty_ = false;
@@ -247,15 +247,23 @@ void WindowBackend::teardown() {
   sdl_.SDL_Quit();
 }
 
-}  // namespace
-
-std::unique_ptr<Backend> open_window_backend(std::string& why) {
+Backend* open_window(const WindowHost& host, std::string& why) {
   const Sdl* sdl = load_sdl(why);
   if (sdl == nullptr) return nullptr;
   sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   sdl->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (sdl->SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = sdl->SDL_GetError();
+    return nullptr;
+  }
+  // Without a desktop SDL falls back to drivers that show nothing; a window
+  // nobody sees would wait for keys forever. Only when asked for by name.
+  const char* driver = sdl->SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) &&
+      (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+    why = std::string("no desktop to show the window on (SDL chose ") + driver + ")";
+    sdl->SDL_Quit();
     return nullptr;
   }
   SDL_Rect usable{0, 0, 1024, 768};
@@ -276,7 +284,18 @@ std::unique_ptr<Backend> open_window_backend(std::string& why) {
   }
   sdl->SDL_SetWindowMinimumSize(window, kPictureWidth, kPictureHeight);
   sdl->SDL_StartTextInput();
-  return std::make_unique<WindowBackend>(*sdl, window, renderer, texture);
+  return new WindowBackend(host, *sdl, window, renderer, texture);
 }
 
+}  // namespace
 }  // namespace ratolin
+
+extern "C" __attribute__((visibility("default"))) ratolin::Backend* ratolin_open_window(
+    const ratolin::WindowHost* host, char* why, std::size_t why_size) {
+  std::string reason;
+  ratolin::Backend* b = host != nullptr ? ratolin::open_window(*host, reason) : nullptr;
+  if (b == nullptr && why != nullptr && why_size > 0) {
+    std::snprintf(why, why_size, "%s", reason.empty() ? "no host" : reason.c_str());
+  }
+  return b;
+}

@@ -1,17 +1,29 @@
 // The console in a window of its own: the picture of the VGA scaled by whole
 // factors, keys through SDL's key and text events, tones through SDL audio.
-// libSDL2 is loaded only when this backend is opened.
+//
+// Built as a module of its own (ratolin-window.so) that the program loads
+// only when the window is chosen, so that the terminal program carries none
+// of it, and libSDL2 is loaded by the module in turn. The module has its own
+// copies of the console's pure parts (the picture, time, code pages); what
+// is the program's state it asks the program through the host.
 #pragma once
 
-#include <memory>
-#include <string>
+#include <cstddef>
 
 #include "platform/console/backend.hpp"
 
 namespace ratolin {
 
-// Opens the window; null, with the reason in why, when there is no SDL or
-// no display.
-std::unique_ptr<Backend> open_window_backend(std::string& why);
+struct WindowHost {
+  int (*files_being_written)();  // a closed window waits while this is not 0
+};
 
 }  // namespace ratolin
+
+extern "C" {
+// Opens the window: a backend owned by the caller, or null with the reason
+// in why (NUL-terminated, at most why_size bytes).
+using ratolin_open_window_fn = ratolin::Backend* (*)(const ratolin::WindowHost* host, char* why,
+                                                     std::size_t why_size);
+inline constexpr const char* kRatolinOpenWindow = "ratolin_open_window";
+}
