@@ -65,13 +65,10 @@ TEST(Install, StrippedWithItsDocumentsFindsItsDataAndUninstallsWithoutATrace) {
                         "share/doc/ratolin/latin2.fnt.LICENSE", "share/doc/ratolin/cp437.fnt.LICENSE"})
     EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
   EXPECT_EQ(unstripped_sections(prefix / "bin/ratolin"), std::vector<std::string>{});
-<<<<<<< HEAD
   EXPECT_EQ(unstripped_sections(prefix / "bin/ratolin-calc"), std::vector<std::string>{});
-=======
   // The window's module, where the program looks for it, when the build has one.
   if (fs::exists(fs::path(RATOLIN_BUILD_DIR) / "ratolin-window.so"))
     EXPECT_TRUE(fs::is_regular_file(prefix / "lib/ratolin/ratolin-window.so"));
->>>>>>> 87d3f52 (The window as a module loaded only when chosen, so the terminal program carries none of it; SDL's stand-in drivers refused; the desktop entry offers the window; README, manual page and help tell how to start it)
 
   fs::create_directory(dir.path() / "elsewhere");
   {

@@ -52,13 +52,7 @@ TEST_F(Package, FieldsAndFiles) {
   EXPECT_EQ(depends.find("pulse"), std::string::npos) << depends;
   EXPECT_EQ(depends.find("sdl"), std::string::npos) << depends;
   std::string suggests = field("Suggests");
-<<<<<<< HEAD
   for (const char* lib : {"libcups2", "libpulse0", "libsdl2-2.0-0"}) EXPECT_NE(suggests.find(lib), std::string::npos) << suggests;
-=======
-  EXPECT_NE(suggests.find("libcups2"), std::string::npos) << suggests;
-  EXPECT_NE(suggests.find("libpulse0"), std::string::npos) << suggests;
-  EXPECT_NE(suggests.find("libsdl2-2.0-0"), std::string::npos) << suggests;
->>>>>>> 87d3f52 (The window as a module loaded only when chosen, so the terminal program carries none of it; SDL's stand-in drivers refused; the desktop entry offers the window; README, manual page and help tell how to start it)
 
   test::TempDir root;
   Outcome x = run({"dpkg-deb", "-x", deb_.string(), root.path().string()});
