@@ -358,7 +358,8 @@ TEST(WindowChoice, RefusedClearly) {
       {"RATOLIN_DISPLAY=window DISPLAY=:0.nowhere XDG_RUNTIME_DIR=/nonexistent", "ratolin: okno nelze otevrit ("},
   };
   for (const Case& c : cases) {
-    std::string cmd = std::string("env -i ") + c.env + " " + RATOLIN_BINARY + " </dev/null 2>&1";
+    // SDL's D-Bus keeps a buffer to the end: no leak of the program's own.
+    std::string cmd = std::string("env -i ASAN_OPTIONS=detect_leaks=0 ") + c.env + " " + RATOLIN_BINARY + " </dev/null 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
