@@ -26,6 +26,24 @@ TEST(Program, WithoutATerminalSaysSoAndEndsWithCode3) {
   EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
 }
 
+// A terminal that cannot show the screen (TERM=dumb, as an editor's shell
+// buffer says): a message on a line of its own, exit code 3, the terminal
+// left as it was.
+TEST(Program, DumbTerminalIsRefused) {
+  PtyOptions o;
+  o.env = {"TERM=dumb"};
+  o.before = "$ ratolin\r\n";
+  PtyProgram p(ratolin(), o);
+  ASSERT_TRUE(exited_with(p.wait_exit(kPatience), 3));
+  p.pump(50);
+  const VtScreen& s = p.screen();
+  EXPECT_EQ(s.text(1), "$ ratolin") << s.dump();
+  EXPECT_EQ(s.text(2), "ratolin: terminal TERM=dumb neumi zobrazit obrazovku programu") << s.dump();
+  EXPECT_EQ(s.text(3), "") << s.dump();
+  EXPECT_FALSE(p.raw());
+  EXPECT_TRUE(s.cursor_visible());
+}
+
 // In a terminal: the argument as typed, never obeyed, and the prompt on a line of its own.
 TEST(Program, UsageInATerminal) {
   struct Case {

@@ -83,6 +83,7 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, PtyOptions options)
               std::find(options.env.begin(), options.env.end(), "TERM=linux") != options.env.end()) {
   charset_ = options.charset;
   palette_ = options.palette;
+  sync_update_ = options.sync_update;
   screen_.feed(options.before);
   screen_.on_reply = [this](std::string_view reply) { send(reply); };
   std::vector<std::string> env = environment(options.env);
@@ -143,6 +144,18 @@ void PtyProgram::send(std::string_view bytes) {
 // A terminal of a single-byte character set shows each byte as its character.
 void PtyProgram::take_output(std::string_view bytes) {
   if (palette_ > 0) answer_palette_queries(bytes);
+  for (std::size_t at = 0; (at = bytes.find("\x1b[?2026h", at)) != std::string_view::npos; ++at) ++synchronized_;
+  std::string without_query;
+  if (sync_update_) {
+    // The answer of a terminal that has the mode, in place of libvterm's "not known".
+    constexpr std::string_view kQuery = "\x1b[?2026$p";
+    without_query.assign(bytes);
+    for (std::size_t at; (at = without_query.find(kQuery)) != std::string::npos;) {
+      without_query.erase(at, kQuery.size());
+      send("\x1b[?2026;2$y");
+    }
+    bytes = without_query;
+  }
   if (charset_.empty()) {
     screen_.feed(bytes);
     return;

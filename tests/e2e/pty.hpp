@@ -29,6 +29,7 @@ struct PtyOptions {
   std::string charset;         // the terminal's character set, if not UTF-8 (an iconv name)
   long file_size_limit = -1;   // ulimit -f, in bytes; -1: none
   int palette = 0;             // colours the terminal tells of when asked (OSC 4); 0: it does not answer
+  bool sync_update = false;    // answers the question for synchronized update (mode 2026) as a terminal that has it
 };
 
 class PtyProgram {
@@ -56,6 +57,7 @@ class PtyProgram {
   // The wait status once the program has ended, none if it runs on after ms.
   std::optional<int> wait_exit(int ms = 5000);
   const rusage& usage() const { return usage_; }
+  int synchronized_frames() const { return synchronized_; }  // how many began with CSI ? 2026 h
   termios modes() const;  // the terminal's modes as the program left them
   bool raw() const;       // no echo, no line editing
   bool stopped() const;
@@ -69,6 +71,8 @@ class PtyProgram {
 
   std::string charset_;
   int palette_ = 0;
+  bool sync_update_ = false;
+  int synchronized_ = 0;
   std::string held_;  // output that may be the start of a palette query
   int master_ = -1;
   pid_t child_ = -1;    // what forkpty started

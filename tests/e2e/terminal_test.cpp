@@ -214,6 +214,25 @@ TEST(Terminal, ClosingTheTerminalEndsTheProgramWithoutSpinning) {
   }
 }
 
+// Synchronized update (CSI ? 2026 h ... l) only where the terminal answers
+// the question for it as one that has it.
+TEST(Terminal, SynchronizedUpdateWhereTheTerminalSaysItHasIt) {
+  for (bool has : {false, true}) {
+    SCOPED_TRACE(has ? "answered: has it" : "answered: not known");
+    PtyOptions o;
+    o.sync_update = has;
+    PtyProgram p(ratolin(), o);
+    ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+    p.send("\x1b");
+    ASSERT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+    if (has) {
+      EXPECT_GT(p.synchronized_frames(), 0);
+    } else {
+      EXPECT_EQ(p.synchronized_frames(), 0);
+    }
+  }
+}
+
 TEST(Terminal, SmallTerminalShowsANoticeUntilEnlarged) {
   PtyOptions o;
   o.cols = 70;

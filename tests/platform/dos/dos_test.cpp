@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,9 +14,12 @@
 
 #include "platform/dos/dos.hpp"
 #include "platform/console/headless.hpp"
+#include "platform/console/text.hpp"
+#include "platform/dos/flags.hpp"
 #include "platform/dos/krit_hook.hpp"
-#include "support/tempdir.hpp"
 #include "support/print.hpp"
+#include "support/private_mount.hpp"
+#include "support/tempdir.hpp"
 
 namespace ratolin {
 namespace {
@@ -180,6 +184,34 @@ TEST(Program, DirectoryIsTheExecutables) {
   } else {
     ASSERT_EQ(progdir(dir), 0);
     EXPECT_EQ(std::string(dir), expected);
+  }
+}
+
+// Without /proc (a container or chroot that has none): the directory of
+// argument 0, as the shell gave it; no directory part, no directory.
+TEST(Program, DirectoryFromArgumentZeroWithoutProc) {
+  auto without_proc = [] { return test::PrivateTmpfs("/proc", MS_RDONLY, "size=4k").mounted(); };
+  pid_t probe = ::fork();
+  if (probe == 0) ::_exit(without_proc() ? 0 : 1);
+  int status = -1;
+  ::waitpid(probe, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "mounting is not allowed here";
+
+  struct Case {
+    const char* argv0;
+    const char* shown;  // rc and directory
+  };
+  for (Case c : {Case{"/opt/ratolin/bin/ratolin", "0 /opt/ratolin/bin/"}, Case{"bin/ratolin", "0 bin/"},
+                 Case{"./ratolin", "0 ./"}, Case{"ratolin", "-1 "}}) {
+    auto progdir_of = [&] {
+      test::PrivateTmpfs none("/proc", MS_RDONLY, "size=4k");
+      copy_text(progpath, c.argv0);
+      char dir[kMaxNativePath];
+      int rc = progdir(dir);
+      std::fprintf(stderr, "[%d %s]", rc, dir);
+      std::_Exit(none.mounted() ? 0 : 1);
+    };
+    EXPECT_EXIT(progdir_of(), ::testing::ExitedWithCode(0), "\\[" + std::string(c.shown) + "\\]") << c.argv0;
   }
 }
 
