@@ -195,6 +195,31 @@ TEST(Terminal, SuspendedAfterTheShellTookTheTerminalComesBackWithFg) {
   EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
 }
 
+// Continued in the background (bg), the program draws nothing over the
+// shell; brought to the foreground (fg), it repaints.
+TEST(Terminal, ABackgroundJobDrawsNothing) {
+  PtyOptions o;
+  o.job_control = true;
+  PtyProgram p(ratolin(), o);
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.send("\x1a");
+  ASSERT_TRUE(p.wait_for([&] { return p.stopped(); }, kPatience)) << "Ctrl+Z stops the program";
+  ASSERT_TRUE(p.hand_terminal(true));
+  p.screen().feed("\x1b[2J\x1b[H[1]+  Stopped   ratolin\r\n$ bg\r\n");  // the shell meanwhile
+  p.signal(SIGCONT);
+  ASSERT_TRUE(p.wait_for([&] { return !p.stopped(); }, kPatience)) << "running in the background";
+  p.pump(300);
+  EXPECT_FALSE(p.screen().contains(kMainMenu)) << "drawn over the shell\n" << p.screen().dump();
+  EXPECT_TRUE(p.screen().contains("$ bg")) << p.screen().dump();
+
+  ASSERT_TRUE(p.hand_terminal(false));  // fg
+  p.signal(SIGCONT);
+  ASSERT_TRUE(p.wait_for([&] { return p.raw() && p.screen().contains(kMainMenu); }, kPatience))
+      << "repainted in the foreground\n" << p.screen().dump();
+  p.send("\x1b");
+  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+}
+
 TEST(Terminal, ClosingTheTerminalEndsTheProgramWithoutSpinning) {
   for (bool ignore_hangup : {false, true}) {
     SCOPED_TRACE(ignore_hangup ? "hangup ignored: the read fails instead" : "hangup");
