@@ -157,6 +157,50 @@
     return new Promise((resolve) => fs.syncfs(populate, (err) => resolve(!err)));
   }
 
+  // One new report into IndexedDB, every other entry left as it is: another
+  // tab's reports are not this tab's to take away.
+  function keepReport(fs, path) {
+    const idbfs = fs.filesystems.IDBFS;
+    const where = fs.lookupPath(path).path;
+    return new Promise((resolve) => {
+      idbfs.getDB(kReports, (err, db) => {
+        if (err) return resolve(false);
+        idbfs.loadLocalEntry(where, (err2, entry) => {
+          if (err2) return resolve(false);
+          try {
+            const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+            tx.oncomplete = () => resolve(true);
+            tx.onerror = tx.onabort = () => resolve(false);
+            tx.objectStore(idbfs.DB_STORE_NAME).put(entry, where);
+          } catch (e) {
+            resolve(false);
+          }
+        });
+      });
+    });
+  }
+
+  // The reports other tabs kept meanwhile, so that their names are taken here too.
+  function takeNewReports(fs) {
+    const idbfs = fs.filesystems.IDBFS;
+    idbfs.getRemoteSet({ mountpoint: kReports }, (err, remote) => {
+      if (err) return;
+      const missing = Object.keys(remote.entries).filter((p) => !fs.analyzePath(p).exists);
+      if (!missing.length) return;
+      const store = remote.db.transaction([idbfs.DB_STORE_NAME], 'readonly').objectStore(idbfs.DB_STORE_NAME);
+      for (const p of missing) {
+        idbfs.loadRemoteEntry(store, p, (e, entry) => {
+          if (!e && entry && !fs.analyzePath(p).exists) idbfs.storeLocalEntry(p, entry, () => {});
+        });
+      }
+    });
+  }
+  const tabs = 'BroadcastChannel' in window ? new BroadcastChannel('ratolin-reports') : null;
+  if (tabs) tabs.onmessage = () => program && takeNewReports(program.FS);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible' && program) takeNewReports(program.FS);
+  });
+
   async function start() {
     document.body.classList.remove('ended');
     inspect.ended = false;
@@ -180,8 +224,10 @@
         }
         download(path, bytes);
         inspect.saved.push({ name: path, size: bytes.length });
-        if (!(await syncReports(program.FS, false)))
+        if (!(await keepReport(program.FS, path)))
           status.textContent = 'Prohlížeč neuložil protokol pro příští návštěvu; stažený soubor je jediná kopie.';
+        else if (tabs)
+          tabs.postMessage(path);
         return 0;
       },
       closed: () => {

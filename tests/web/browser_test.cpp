@@ -1,7 +1,7 @@
 // The program in a web page, in a real browser (headless Chromium): a whole
 // calculation typed on the page's keyboard, its report saved (downloaded
 // byte for byte as the terminal program writes it), refused under the same
-// name (on the next visit too), printed; the canvas against the picture of
+// name (in another tab, and on the next visit with no server), printed; the canvas against the picture of
 // the VGA for the same console state. Skipped without Chromium or a page
 // built by `make web`.
 #include <gtest/gtest.h>
@@ -122,8 +122,11 @@ TEST(Page, CalculationSavedRefusedPrintedAndPictured) {
   EXPECT_EQ(read_bytes(out / "refused.txt"),
             "Soubor/adresář protokol.txt již existuje!\n"
             "Stiskni cokoli pro nové zadání jména souboru...\n"
-            "Soubor/adresář protokol.txt již existuje!\n")
-      << "refused at once, and on the next visit";
+            "Soubor/adresář protokol.txt již existuje!\n"
+            "Soubor/adresář druhy.txt již existuje!\n")
+      << "refused at once, and on the next visit with the second tab's report too";
+  EXPECT_EQ(read_bytes(out / "second-tab.txt"), "Soubor/adresář protokol.txt již existuje!\n")
+      << "a tab open before the save knows the name";
   EXPECT_EQ(read_bytes(out / "lpt2.txt"), "Problém při komunikaci s tiskárnou: Timeout\n");
   EXPECT_EQ(read_bytes(out / "banner.txt"), "\nRatolin v. 1.16f - konec\n\n");
   // The clicks of the choices and of the saved report, the error tones of the

@@ -139,7 +139,10 @@ class Browser:
                 self.events.append(reply)
 
     def open_page(self, url):
-        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        """A new window with url (a window of its own, so it is never a hidden
+        tab whose timers the browser slows); later calls go to it (self.session)."""
+        target = self.call("Target.createTarget", {"url": "about:blank", "newWindow": True},
+                           session=False)["targetId"]
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": self.downloads,

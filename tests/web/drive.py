@@ -7,7 +7,9 @@ and the picture of the VGA.
 Writes into OUT_DIR: canvas.rgba and frame.txt (the canvas at the finished
 calculation, and the blink frame it was drawn for), download.bin (the saved
 report as the browser downloaded it), refused.txt (the dialog after a second
-save under the same name, and after one on the next visit), printed.txt (what
+save under the same name, and after two on the next visit: the first tab's
+report and a second tab's), second-tab.txt (the second tab, open before the
+first saved, on the same name), printed.txt (what
 went to the print dialog), lpt2.txt (the dialog after a print on LPT2),
 banner.txt, tones.txt (every tone of the first run: Hz, ms, whether WebAudio
 played it), figures.txt (page size, time to the first frame). Exit status 0
@@ -103,6 +105,12 @@ def main():
         first_frame = browser.wait_for("window.ratolinPage.firstFrameMs")
         if first_frame is None:
             raise Failed("nothing was drawn on the canvas")
+        first_tab = browser.session
+        # A second tab, open before anything is saved.
+        browser.open_page(server.url + "index.html")
+        second_tab = browser.session
+        s.wait_text(MAIN_MENU)
+        browser.session = first_tab
 
         # A whole calculation: series A, "z, m", m = 2 (three steps up the series), z = 20.
         s.to_calculation()
@@ -131,6 +139,17 @@ def main():
         s.wait_idle()
         if len(s.downloads()) != 1:
             raise Failed("a refused save was downloaded: %s" % s.downloads())
+
+        # The other tab knows the name now, and its own save keeps this one's.
+        browser.session = second_tab
+        s.to_calculation()
+        rows = s.save("protokol.txt", "již existuje!")
+        put("second-tab.txt", inside(rows[14]) + "\n")
+        s.type(" ")
+        s.press("Escape", MODULE)
+        s.save("druhy.txt", "Soubor uložen!")
+        s.type(" ", MODULE)
+        browser.session = first_tab
 
         # LPT1: the print dialog, with the report as plain text.
         s.press("F10", "Uložení vypočítaných hodnot do souboru")
@@ -184,6 +203,10 @@ def main():
             raise Failed("the page did not come from its kept files")
         s.to_calculation()
         rows = s.save("protokol.txt", "již existuje!")
+        refused += [inside(rows[14])]
+        s.type(" ")
+        s.press("Escape", MODULE)
+        rows = s.save("druhy.txt", "již existuje!")
         refused += [inside(rows[14])]
         put("refused.txt", "\n".join(refused) + "\n")
 
