@@ -18,7 +18,7 @@ EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
   Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 // The next key the page has, waiting at most timeout_ms: -1, or the key packed
-// as kind << 28 | modifiers << 24 | value (see unpack below).
+// as kind << 28 | modifiers << 24 | value (see web_key).
 EM_ASYNC_JS(int, page_next_key, (int timeout_ms), { return await Module.page.nextKey(timeout_ms); });
 EM_JS(void, page_tones, (const unsigned* hz_ms, int count), {
   Module.page.tones(Array.from(HEAPU32.subarray(hz_ms >> 2, (hz_ms >> 2) + 2 * count)));
@@ -139,7 +139,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ratolin_web_fit(int width, int height) {
   ratolin::PictureFit fit = ratolin::fit_picture(width, height);
   return fit.sx | fit.sy << 8;
 }
-
-namespace ratolin {
-
-}  // namespace ratolin
