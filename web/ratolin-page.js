@@ -122,6 +122,8 @@
     const shrink = Math.min(1, box.width / w, box.height / h);
     canvas.style.width = `${Math.floor(w * shrink)}px`;
     canvas.style.height = `${Math.floor(h * shrink)}px`;
+    // Shrunk, the dots cannot stay sharp; smoothed they stay legible.
+    canvas.style.imageRendering = shrink < 1 ? 'auto' : 'pixelated';
   }
 
   function download(name, bytes) {
