@@ -279,6 +279,8 @@ TEST_F(Window_, CalculationTypedSavedAndClosed) {
     if (samples.empty() || samples.back().rgb != p) samples.push_back({Clock::now(), p});
     if (p == 0xFFFFFF) break;
     ASSERT_LT(Clock::now(), deadline) << "the logo never became white";
+    // Far more often than the 70 Hz of the frames, without taking a core from the program.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   // The fade-in is what follows the last black (the start-up log fades out before it).
   std::size_t black = samples.size();
