@@ -5,6 +5,7 @@
 #   scripts/fuzz.sh long    FUZZ_RUNS inputs each (10 million unless set), all at once
 # FUZZ_TARGETS="program search" runs only the targets named.
 # New inputs are kept in build-fuzz/corpus/NAME; the seeds in fuzz/corpus/NAME.
+# An input that takes a minute counts as a hang, a finding like a crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -65,7 +66,7 @@ for exe in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeds=()
   [[ -d "fuzz/corpus/$name" ]] && seeds=("$PWD/fuzz/corpus/$name")
-  "$exe" "${limit[@]}" -max_len=12000 -print_final_stats=1 -artifact_prefix="$build/logs/$name-" \
+  "$exe" "${limit[@]}" -max_len=12000 -timeout=60 -print_final_stats=1 -artifact_prefix="$build/logs/$name-" \
     "$corpus" "${seeds[@]}" >"$build/logs/$name.log" 2>&1 &
   pids+=($!)
 done
