@@ -13,14 +13,22 @@ namespace ratolin {
 std::uint8_t cestina = 0;
 
 namespace {
-std::unique_ptr<std::uint8_t[]> g_font;
+// The 5000-byte block: the patterns at its start, as the character generator takes them.
+struct FontBuffer {
+  FontPatterns patterns;
+  std::uint8_t rest[kFontBufferSize - sizeof(FontPatterns)];
+};
+static_assert(sizeof(FontBuffer) == kFontBufferSize);
+std::unique_ptr<FontBuffer> g_font;
+
+unsigned char* bytes() { return reinterpret_cast<unsigned char*>(g_font.get()); }
 }  // namespace
 
-const std::uint8_t* fontdata() { return g_font.get(); }
+const std::uint8_t* fontdata() { return g_font ? g_font->patterns.data() : nullptr; }
 
 int allocfont() {
   if (g_font) return 0;
-  g_font.reset(new (std::nothrow) std::uint8_t[kFontBufferSize]());
+  g_font.reset(new (std::nothrow) FontBuffer());
   if (!g_font) {
     setchyba("Neni dost pameti"_cp);
     return -1;
@@ -49,7 +57,7 @@ int loadfont(const char* name) {
     setchyba("Jine fonty nez pro 80x25 nejsou podporovany !"_cp);
     return -1;
   }
-  if (seekto(f.get(), 3)) std::fread(g_font.get(), 1, kFontBufferSize, f.get());
+  if (seekto(f.get(), 3)) std::fread(bytes(), 1, kFontBufferSize, f.get());
   return 0;
 }
 
@@ -59,7 +67,7 @@ int setfont() {
     return -1;
   }
   // A terminal shows code page 852 by its own glyphs; the picture of the VGA by these patterns.
-  load_font(g_font.get());
+  load_font(&g_font->patterns);
   set_charset(Charset::cp852);
   cestina = 1;
   return 0;
@@ -70,11 +78,13 @@ int freefont() {
     setchyba("Pamet nebyla alokovana"_cp);
     return -1;
   }
+  release_font(&g_font->patterns);  // a generator still showing them keeps a copy
   g_font.reset();
   return 0;
 }
 
 void reset_font() {
+  if (g_font) release_font(&g_font->patterns);
   g_font.reset();
   cestina = 0;
 }

@@ -13,7 +13,7 @@ namespace ratolin {
 namespace {
 
 ConsoleState g_state;
-FontPatterns g_user_font;  // the character generator's copy of a loaded font
+FontPatterns g_user_font;  // the generator's own copy of a font whose memory went
 int g_pending_scan = -1;  // the second half of an extended key
 Backend* g_backend = nullptr;
 BackendFactory g_factory = nullptr;
@@ -351,8 +351,13 @@ bool vga_capable() { return g_backend != nullptr && g_backend->vga_capable(); }
 void set_blink(bool on) { g_state.blink = on; }
 void set_charset(Charset set) { g_state.charset = set; }
 
-void load_font(const std::uint8_t* patterns) {
-  std::memcpy(g_user_font.data(), patterns, g_user_font.size());
+void load_font(const FontPatterns* patterns) {
+  if (patterns != nullptr) g_state.font = patterns;
+}
+
+void release_font(const FontPatterns* patterns) {
+  if (patterns == nullptr || g_state.font != patterns) return;
+  g_user_font = *patterns;
   g_state.font = &g_user_font;
 }
 

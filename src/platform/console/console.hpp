@@ -134,9 +134,12 @@ bool stdout_is_terminal();
 bool vga_capable();
 void set_blink(bool on);  // true: bit 7 blinks; false: bright background
 void set_charset(Charset set);
-// A user font into the character generator (256 x 16 bytes); the next mode
-// set brings the standard font back.
-void load_font(const std::uint8_t* patterns);
+// A user font into the character generator, shown from now on until the next
+// mode set brings the standard font back. The patterns are used where they
+// are, so that a terminal, which never draws them, costs nothing: they must
+// stay until then, or be handed back with release_font(), which keeps a copy.
+void load_font(const FontPatterns* patterns);
+void release_font(const FontPatterns* patterns);
 void read_dac(int first, int count, std::uint8_t* rgb);
 void write_dac(int first, int count, const std::uint8_t* rgb);
 void wait_frame();  // presents the screen, then waits for the next 70 Hz tick

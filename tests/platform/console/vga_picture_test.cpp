@@ -208,12 +208,20 @@ TEST(VgaPicture, TheConsoleKnowsWhichFontIsInstalled) {
   textmode(C80);
   EXPECT_EQ(console_state().font, &kStandardFont);
   FontPatterns czech = font_file("latin2.fnt");
-  load_font(czech.data());
-  czech[0] = 0xAA;  // the generator keeps its own copy
-  EXPECT_NE(console_state().font, &kStandardFont);
-  EXPECT_EQ((*console_state().font)[0x9F * 16 + 8], font_file("latin2.fnt")[0x9F * 16 + 8]);
-  EXPECT_EQ((*console_state().font)[0], 0);
+  const FontPatterns original = czech;
+  load_font(&czech);
+  EXPECT_EQ(console_state().font, &czech);  // used where it is
+  release_font(&kStandardFont);              // not the one shown: nothing happens
+  EXPECT_EQ(console_state().font, &czech);
+  release_font(&czech);  // its memory goes: the generator keeps a copy
+  czech.fill(0xAA);
+  EXPECT_NE(console_state().font, &czech);
+  EXPECT_EQ(*console_state().font, original);
   set_video_mode3();  // the mode set loads the adapter's own font again
+  EXPECT_EQ(console_state().font, &kStandardFont);
+  load_font(&czech);
+  set_video_mode3();
+  release_font(&czech);  // no longer shown: no copy
   EXPECT_EQ(console_state().font, &kStandardFont);
 }
 
