@@ -134,13 +134,14 @@ def start(fig, argv, env, quit_keys):
 
 
 def key(fig, s, keys):
+    """Sends a move; the time to its answer's last byte, or None."""
     t = s.send(keys)
     data, last = s.collect(KEY_QUIET, limit=2.0)
     if fig is not None:
         if last is not None:
             fig.latencies.append(last - t)
         fig.move_bytes.append(len(data))
-    return len(data)
+    return len(data) if fig is None else (last - t if last is not None else None)
 
 
 def finish(fig, s, ignored, quit_keys):
@@ -157,25 +158,43 @@ def measure(argv, env, moves, ignored, quit_keys, runs, key_runs, floor=None):
     same bytes. Program and floor take turns, session by session and key by
     key, so that both meet the same load on a shared machine."""
     prog, fl = Figures(), Figures()
+    # Above the floor: the median of the differences of each program session
+    # or key and the floor's next to it, which the load of the moment hits alike.
+    startup_pairs, key_pairs = [], []
     s = start(prog, argv, env, quit_keys)
     f = None
     if floor:
         # A few moves first, to learn how many bytes a move takes.
         sizes = [key(None, s, moves[i % len(moves)]) for i in range(4)]
-        f = start(fl, [floor, str(prog.startup_bytes[0]), str(int(statistics.median(sizes)))], env, b"q")
+        floor_argv = [floor, str(prog.startup_bytes[0]), str(int(statistics.median(sizes)))]
+        f = start(fl, floor_argv, env, b"q")
+        startup_pairs.append(prog.startups[-1] - fl.startups[-1])
     for i in range(key_runs):
-        key(prog, s, moves[i % len(moves)])
+        p = key(prog, s, moves[i % len(moves)])
         if f:
-            key(fl, f, moves[i % len(moves)])
+            q = key(fl, f, moves[i % len(moves)])
+            if p is not None and q is not None:
+                key_pairs.append(p - q)
     finish(prog, s, ignored, quit_keys)
     if f:
         finish(fl, f, None, b"q")
-    for _ in range(1, runs):
-        finish(prog, start(prog, argv, env, quit_keys), None, quit_keys)
+    for run in range(1, runs):
+        # Every other time the floor goes first: a session that follows another
+        # meets that one's ending.
+        order = [(prog, argv, quit_keys)] + ([(fl, floor_argv, b"q")] if floor else [])
+        for fig, a, q in (order if run % 2 == 0 else order[::-1]):
+            finish(fig, start(fig, a, env, q), None, q)
         if floor:
-            finish(fl, start(fl, [floor, str(prog.startup_bytes[0]), str(int(statistics.median(sizes)))],
-                             env, b"q"), None, b"q")
-    return prog.summary(), (fl.summary() if floor else None)
+            startup_pairs.append(prog.startups[-1] - fl.startups[-1])
+    if not floor:
+        return prog.summary(), None, None
+    ps, fs = prog.summary(), fl.summary()
+    above = {
+        "startup_ms": statistics.median(startup_pairs) * 1000,
+        "key_ms": statistics.median(key_pairs) * 1000 if key_pairs else None,
+        "peak_kib": ps["peak_kib"] - fs["peak_kib"] if ps["peak_kib"] and fs["peak_kib"] else None,
+    }
+    return ps, fs, above
 
 
 def main():
@@ -207,20 +226,15 @@ def main():
     use_floor = args.floor != "none"
     if use_floor and not os.access(args.floor, os.X_OK):
         raise SystemExit(f"{args.floor}: no floor program (build it, or --floor none)")
-    results, floors = {}, {}
+    results, floors, above = {}, {}, {}
     for name, p in programs.items():
         # The floor writes the same bytes at start and per move, and computes nothing.
-        results[name], floor = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
-                                       args.runs, args.keys, os.path.abspath(args.floor) if use_floor else None)
+        results[name], floor, above_floor = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
+                                                    args.runs, args.keys,
+                                                    os.path.abspath(args.floor) if use_floor else None)
         if floor:
             floors[name] = floor
-
-    above = {}
-    for name in results:
-        above[name] = {}
-        for key in ("startup_ms", "key_ms", "peak_kib"):
-            v, f = results[name][key], floors.get(name, {}).get(key)
-            above[name][key] = v - f if v is not None and f is not None else None
+            above[name] = above_floor
 
     if args.json:
         print(json.dumps({"programs": results, "floors": floors, "above_floor": above}, indent=2))
@@ -247,14 +261,15 @@ def main():
     for label, key, unit in rows:
         r, d = results["ratolin"][key], results["dialog"][key]
         line = f"{label:28}{fmt(r, unit):>12}{fmt(d, unit):>12}{ratio(r, d):>9}"
-        if use_floor and key in above["ratolin"]:
+        if use_floor and key in above.get("ratolin", {}):
             ar, ad = above["ratolin"][key], above["dialog"][key]
             line += (f"{fmt(floors['ratolin'][key], unit):>12}{fmt(floors['dialog'][key], unit):>12}"
                      f"{fmt(ar, unit):>12}{fmt(ad, unit):>12}{ratio(ar, ad):>9}")
         print(line)
     if use_floor:
         print("floor r, floor d: the floor program writing ratolin's and dialog's bytes;"
-              " r-floor, d-floor: each program above its floor")
+              " r-floor, d-floor: each program above its floor (the median of the differences"
+              " of sessions and keys taken in turns)")
 
 
 if __name__ == "__main__":
