@@ -87,7 +87,7 @@ std::int16_t checktiskarna(std::int16_t port) {
 }
 
 std::int16_t printprotokol(void (*help)()) {
-  openokno(&print_window);
+  if (!open_or_report(&print_window)) return -1;
   textcolor(15);
   cprintf("%s", " Tisk protokolu na tiskárně ...\r\n\n"_cp);
   textcolor(7);

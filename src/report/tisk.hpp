@@ -6,7 +6,8 @@
 
 namespace ratolin {
 
-// 0 when printed or left with Esc; -1 after a display or editing failure
+// 0 when printed or left with Esc; -1 when its window could not be opened
+// (reported), after a display or editing failure
 // ("Špatně nastavené parametry"), or when the port could not be opened or the
 // print failed (the DOS error text in chyba).
 std::int16_t printprotokol(void (*help)());

@@ -177,7 +177,7 @@ std::int16_t editjmeno(char* text, int left, int right, int row, std::int16_t li
 std::int16_t saveprotokol(void (*help)()) {
   mistochyba = 0;
   kritchyba = 0;
-  openokno(&save_window);
+  if (!open_or_report(&save_window)) return -1;
   char name[kFileNameSize] = {};
   clrscr();
   textcolor(15);

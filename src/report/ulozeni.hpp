@@ -34,7 +34,8 @@ NewFile write_new_file(const char* name, bool text, const std::function<void(Out
 extern std::uint8_t mistochyba;
 
 // 0 when the report was saved; -1 when the user gave up ("Přerušeno
-// uživatelem!" in chyba after Esc in the name line).
+// uživatelem!" in chyba after Esc in the name line) or the window could
+// not be opened (reported).
 std::int16_t saveprotokol(void (*help)());
 
 // The name line over columns left..right of row: letters, digits and

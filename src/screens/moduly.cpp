@@ -22,7 +22,8 @@ menu series_menu;
 }  // namespace
 
 int selmodul() {
-  openokno(&series_window);
+  // 0 as after Esc: -1 would end the main menu.
+  if (!open_or_report(&series_window)) return 0;
   drawlogo();
   textcolor(7);
 

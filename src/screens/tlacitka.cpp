@@ -23,7 +23,7 @@ okno info_window = fullscreen_window(1);
 void open_help() { shownapoveda(); }
 
 int showtext(okno& w, const char* name, HelpRoutine help) {
-  openokno(&w);
+  if (!open_or_report(&w)) return -1;
   int result = 0;
   if (viewsoubor(name, help) == -1) {
     clrscr();

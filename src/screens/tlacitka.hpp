@@ -12,7 +12,8 @@ extern std::int16_t tlacitko;
 int runtlacitka();
 
 // The help text and the information text, each in its own window; 0, or -1
-// when the file cannot be shown (after the message and a wait for Esc).
+// when the file cannot be shown (after the message and a wait for Esc) or
+// the window cannot be opened (reported, no wait).
 int shownapoveda();
 int showinfo();
 

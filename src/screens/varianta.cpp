@@ -21,7 +21,7 @@ menu variant_menu;
 }  // namespace
 
 int selvarianta() {
-  openokno(&variant_window);
+  if (!open_or_report(&variant_window)) return 0;
   drawlogo();
   textcolor(7);
 

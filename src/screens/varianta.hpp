@@ -3,7 +3,7 @@
 
 namespace ratolin {
 
-// 0 when left with Esc, -1 when the module "m" is missing (after the message).
+// 0 when left with Esc or when its window could not be opened (reported), -1 when the module "m" is missing (after the message).
 int selvarianta();
 
 void reset_variant_screen();  // window closed, menu unchosen (tests)

@@ -42,7 +42,7 @@ int drawpromenna(policko* field) {
 }
 
 int editvypocet() {
-  openokno(&calculation_window);
+  if (!open_or_report(&calculation_window)) return -1;
   drawlogo();
   window(2, 8, 79, 24);
   clrscr();

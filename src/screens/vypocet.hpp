@@ -6,7 +6,8 @@
 
 namespace ratolin {
 
-// 0 when left with Esc, -1 after an error (already shown).
+// 0 when left with Esc, -1 after an error (already shown), its window
+// not opened among them.
 int editvypocet();
 
 // The field's name tag (right-aligned in four cells and a colon, just left of

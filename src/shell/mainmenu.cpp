@@ -30,7 +30,7 @@ void mainmenu() {
   main_menu = menu{.items = main_items, .count = 3, .width = 30, .current = 2, .spacing = 1, .showhelp = 1,
                      .x = 29, .y = 12};
 
-  openokno(&main_window);
+  if (!open_or_report(&main_window)) return;
 
   statusline = sline{.x = 3, .y = 24, .len = 76, .text = {}, .attr = 7};
   if (initsline(&statusline) == -1) {

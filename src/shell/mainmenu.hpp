@@ -12,7 +12,8 @@ extern okno main_window;
 extern sline statusline;
 
 // Builds the main screen while the palette is black, fades in, and returns
-// when the user leaves (or a calculation screen cannot go on).
+// when the user leaves (or a calculation screen cannot go on, or the main
+// window cannot be opened: reported, nothing drawn).
 void mainmenu();
 
 // Window closed, no status line text, menu unchosen (tests).

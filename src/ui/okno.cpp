@@ -144,6 +144,13 @@ int restoreokno(okno* w) {
   return 0;
 }
 
+bool open_or_report(okno* w) {
+  if (openokno(w) == 0) return true;
+  printchyba("Chyba při otevírání okna"_cp);
+  beepchyba();
+  return false;
+}
+
 void discard_window(okno* w) {
   release(w->buffer);
   release(w->buffer2);

@@ -45,6 +45,11 @@ int closeokno(okno* w);
 int saveokno(okno* w);
 int restoreokno(okno* w);
 
+// openokno for a screen or dialog: when the window cannot be opened, the
+// failure is reported (printchyba, beepchyba) and false returned; the caller
+// then leaves at once, drawing nothing over the screen below.
+bool open_or_report(okno* w);
+
 // Where the save blocks come from; tests swap it to see a failed allocation.
 using WindowAlloc = void* (*)(std::size_t);
 void set_window_alloc(WindowAlloc alloc);  // null: malloc; blocks are released with free
