@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calc/context.hpp"
@@ -129,6 +130,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Start{1, 6, TYPNUM, 0.0, false, DA, {Z, DA}},    // the module is computed
                       Start{2, 7, TYPNUM, 0.0, false, DF, {Z, DF}},
                       Start{3, 6, TYPNUM, 0.0, false, DA, {Z, DA}}));
+
+// The windows opened before the one that fails stay as they are.
+TEST_F(Screens, HelpWindowThatCannotOpenLeavesTheCalculationAsItWas) {
+  static int opened;
+  opened = 0;
+  set_window_alloc([](std::size_t size) -> void* { return ++opened <= 3 ? std::malloc(size) : nullptr; });
+  choose(1, 1);  // series, variant, calculation: the fourth window is refused
+  int before = next();
+  term.ext(kScanF1);
+  int after = next();
+  leave();
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_EQ(opened, 4);
+  const ConsoleState& a = seen.at(before).screen;
+  const ConsoleState& b = seen.at(after).screen;
+  EXPECT_TRUE(a.cells == b.cells) << "the calculation screen changed";
+  EXPECT_EQ(std::tie(a.winleft, a.wintop, a.winright, a.winbottom, a.curx, a.cury, a.attr),
+            std::tie(b.winleft, b.wintop, b.winright, b.winbottom, b.curx, b.cury, b.attr));
+  EXPECT_EQ(term.stdout_text, "Chyba při otevírání okna: Není dost paměti pro buffer\n"_cp);
+  EXPECT_EQ(term.sounds.back(), (HeadlessBackend::Sound{300, 200}));
+}
 
 TEST_F(Screens, SeriesTableStaysWithTheModule) {
   choose(1, 6);  // series A, Da and z: m computed, but still compared with series A
