@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -238,6 +239,8 @@ int cells_differing(const std::vector<std::uint64_t>& a, const std::vector<std::
 // The blinking cursor may stand in one cell of two pictures of the same screen.
 constexpr int kCursorCells = 1;
 constexpr int kScreenPatience = 15000;
+// A key typed into a field changes a few cells; a recalculation, many more.
+constexpr int kFieldCells = 4;
 
 class Session {
  public:
@@ -394,14 +397,27 @@ class Session {
     }
     return false;
   }
-  // Waits until the screen differs from the picture, then until it settles.
-  std::optional<Image> wait_unlike(const Image& old) {
+  // Waits until the screen shows what the keys typed last lead to (a settled
+  // picture taken sooner may still be the screen before them); the picture once settled.
+  std::optional<Image> wait_until(const std::function<bool(const Image&)>& shows) {
+    auto start = Clock::now();
+    while (ms_since(start) < kScreenPatience) {
+      if (auto img = shot()) {
+        last_ = *img;
+        if (shows(*img)) return settle();
+      }
+      sleep_ms(60);
+    }
+    return std::nullopt;
+  }
+  // Waits until the screen differs from the picture in more cells than given, then until it settles.
+  std::optional<Image> wait_unlike(const Image& old, int more_than = kCursorCells) {
     auto old_cells = fingerprints(old, grid_);
     auto start = Clock::now();
     while (ms_since(start) < kScreenPatience) {
       if (auto img = shot()) {
         last_ = *img;
-        if (cells_differing(fingerprints(*img, grid_), old_cells) > kCursorCells) return settle();
+        if (cells_differing(fingerprints(*img, grid_), old_cells) > more_than) return settle();
       }
       sleep_ms(60);
     }
@@ -614,9 +630,17 @@ TEST_P(InEmulator, CalculationHelpKeysSuspendAndClose) {
   ASSERT_TRUE(form) << s.keep_last("04-form");
 
   // m: 1 -> 1.5 with '+'; Tab to z; z = 2 (on the keypad, Num Lock on) recalculated with
-  // Enter: z < 14 lights "Nutná korekce".
-  ASSERT_TRUE(s.keys({"plus", "plus", "Tab", "Num_Lock", "KP_Down", "Num_Lock", "Return"}));
-  Image lit = s.settle();
+  // Enter: z < 14 lights "Nutná korekce". Each step is waited for by what it shows: a
+  // picture that has merely stopped changing may be from before the keys on a busy machine.
+  auto korekce_lit = [&](const Image& img) { return shows_colour(img, g, 22, 10, 22, vga_colour(12, mode)); };
+  // Leaving m changed recalculates, with z still 0: lit.
+  ASSERT_TRUE(s.keys({"plus", "plus", "Tab"}));
+  auto at_z = s.wait_until(korekce_lit);
+  ASSERT_TRUE(at_z) << "Tab recalculated nothing" << s.keep_last("05-tab");
+  ASSERT_TRUE(s.keys({"Num_Lock", "KP_Down", "Num_Lock", "Return"}));
+  auto recalculated = s.wait_unlike(*at_z, kFieldCells);
+  ASSERT_TRUE(recalculated) << "Enter recalculated nothing" << s.keep_last("05-indicator-lit");
+  Image lit = *recalculated;
   s.keep(lit, "05-indicator-lit");
   {
     SCOPED_TRACE("a lit and a dark indicator");
@@ -624,10 +648,16 @@ TEST_P(InEmulator, CalculationHelpKeysSuspendAndClose) {
     EXPECT_TRUE(shows_colour(lit, g, 22, 32, 46, vga_colour(8, mode))) << "\"Modul mimo řadu\" dark grey";
     EXPECT_FALSE(shows_colour(lit, g, 22, 32, 46, vga_colour(12, mode))) << "\"Modul mimo řadu\" not lit";
   }
-  // Backspace: "205" (0 and 5 on the keypad) becomes 20; Shift+Tab back to m, where '+'
-  // makes 2 (in z it would do nothing). Enter recalculates with the new module.
-  ASSERT_TRUE(s.keys({"Num_Lock", "KP_Insert", "KP_Begin", "Num_Lock", "BackSpace", "shift+Tab", "plus", "Return"}));
-  Image at_module = s.settle();
+  // Backspace: "205" (0 and 5 on the keypad) becomes 20; Shift+Tab back to m recalculates
+  // with z = 20, which needs no correction. There '+' makes 2 (in z it would do nothing),
+  // and Enter recalculates with the new module.
+  ASSERT_TRUE(s.keys({"Num_Lock", "KP_Insert", "KP_Begin", "Num_Lock", "BackSpace", "shift+Tab"}));
+  auto back_at_m = s.wait_until([&](const Image& img) { return !korekce_lit(img); });
+  ASSERT_TRUE(back_at_m) << "\"Nutná korekce\" still lit with z = 20" << s.keep_last("06-shift-tab");
+  ASSERT_TRUE(s.keys({"plus", "Return"}));
+  auto recalculated_again = s.wait_unlike(*back_at_m, kFieldCells);
+  ASSERT_TRUE(recalculated_again) << "Enter recalculated nothing" << s.keep_last("06-form");
+  Image at_module = *recalculated_again;
   s.keep(at_module, "06-form");
 
   // The help viewer: its keys checked against each other.
@@ -679,6 +709,9 @@ TEST_P(InEmulator, CalculationHelpKeysSuspendAndClose) {
   auto shell = s.wait_unlike(at_module);
   ASSERT_TRUE(shell) << s.keep_last("20-suspended");
   s.keep(*shell, "20-suspended");
+  // The program gives the terminal back before it stops itself.
+  auto stopping = Clock::now();
+  while (s.program_state() != 'T' && ms_since(stopping) < kScreenPatience) sleep_ms(20);
   EXPECT_EQ(s.program_state(), 'T') << "the program is stopped";
   ASSERT_TRUE(s.type("fg\n"));
   EXPECT_TRUE(s.wait_like(at_module)) << "the screen repainted after fg" << s.keep_last("21-fg");
