@@ -284,8 +284,10 @@ XDisplay::XDisplay() {
     return;
   }
   // The server picks a free display number itself and writes it to the pipe.
+  // No autorepeat: on a busy machine xdotool's release may come late enough
+  // for a key to repeat, typing it twice.
   server_ = Spawned({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     "-noreset"},
+                     "-noreset", "-r"},
                     {}, "", fds[1]);
   close(fds[1]);
   std::string got;
