@@ -714,7 +714,8 @@ TEST_P(InEmulator, CalculationHelpKeysSuspendAndClose) {
   while (s.program_state() != 'T' && ms_since(stopping) < kScreenPatience) sleep_ms(20);
   EXPECT_EQ(s.program_state(), 'T') << "the program is stopped";
   ASSERT_TRUE(s.type("fg\n"));
-  EXPECT_TRUE(s.wait_like(at_module)) << "the screen repainted after fg" << s.keep_last("21-fg");
+  EXPECT_TRUE(s.wait_like(at_module)) << "the screen repainted after fg (the program's state: " << s.program_state()
+                                      << ")" << s.keep_last("21-fg");
   EXPECT_NE(s.program_state(), 'T');
 
   // Alt+1 and Alt+0 as F1 and F10; the second report's name typed on a Czech layout.
