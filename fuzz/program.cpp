@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     show_screen();
   };
   install_backend(&keys);
-  int code = ratolinmain(static_cast<int>(args.size()), argv.data());
+  int code = ratolin_main(static_cast<int>(args.size()), argv.data());
   if (code != 0 && !(code == 3 && !keys.vga && (data[0] & 1) == 0)) fail("exit code " + std::to_string(code));
   reset_program_state();
   check_and_empty_work();

@@ -128,7 +128,7 @@ std::optional<std::vector<std::uint8_t>> take(const Shot& shot) {
   std::string exe = (fs::read_symlink("/proc/self/exe").parent_path() / "ratolin").string();
   char* argv[] = {exe.data(), nullptr};
   try {
-    ratolinmain(1, argv);
+    ratolin_main(1, argv);
     std::fprintf(stderr, "%s: the program ended before the picture\n", shot.name);
     return std::nullopt;
   } catch (const ScriptExhausted&) {

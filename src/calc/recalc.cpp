@@ -17,7 +17,7 @@ constexpr const char* kPassOrder[NPROMENNYCH] = {"m", "D", "z", "Da", "Df", "ha"
                                                  "h", "ca", "t", "b", "alfa", "tb"};
 
 template <class Test>
-bool anyvalue(Test test) {
+bool any_value(Test test) {
   for (const policko& p : promenne)
     if (test(p.value)) return true;
   return false;
@@ -26,7 +26,7 @@ bool anyvalue(Test test) {
 // Drawn in the order they are decided.
 constexpr int kOrder[kHlaseni] = {kBp, kBv, kBz, kBm};
 
-unsigned setlit(unsigned decided, int index, bool lit) {
+unsigned set_lit(unsigned decided, int index, bool lit) {
   hlaseni[index].flags.lit = lit ? 1 : 0;
   return decided | 1u << index;
 }
@@ -46,17 +46,17 @@ void runvypocet() {
 
 unsigned decide_indicators() {
   unsigned decided = 0;
-  decided = setlit(decided, kBp, anyvalue([](double v) { return v > 0 && v < 0.0001; }));
-  decided = setlit(decided, kBv, anyvalue([](double v) { return v <= 0; }));
+  decided = set_lit(decided, kBp, any_value([](double v) { return v > 0 && v < 0.0001; }));
+  decided = set_lit(decided, kBv, any_value([](double v) { return v <= 0; }));
 
   const policko* z = findpromenna("z");
   if (z == nullptr) return decided;
-  decided = setlit(decided, kBz, z->value < 14.0 || std::floor(z->value) != z->value);
+  decided = set_lit(decided, kBz, z->value < 14.0 || std::floor(z->value) != z->value);
 
   const policko* m = findpromenna("m");
   // A module of the user's own has no series to be out of.
   if (m == nullptr || m->table == nullptr) return decided;
-  return setlit(decided, kBm, !in_series(m->table, m->count, m->value));
+  return set_lit(decided, kBm, !in_series(m->table, m->count, m->value));
 }
 
 void darken_indicators() {

@@ -119,10 +119,10 @@ std::string check_series(const Request& r) {
   return {};
 }
 
-bool is_option_with_value(const std::string& a, const char* shortname, const char* longname, std::string& value,
+bool is_option_with_value(const std::string& a, const char* short_name, const char* long_name, std::string& value,
                           const std::vector<std::string>& args, std::size_t& i, std::string& missing) {
-  std::string longeq = std::string(longname) + "=";
-  if (a == shortname || a == longname) {
+  std::string longeq = std::string(long_name) + "=";
+  if (a == short_name || a == long_name) {
     if (i + 1 >= args.size()) {
       missing = "Volba " + a + " potřebuje hodnotu";
       return true;
@@ -134,7 +134,7 @@ bool is_option_with_value(const std::string& a, const char* shortname, const cha
     value = a.substr(longeq.size());
     return true;
   }
-  if (a.size() > 2 && a.rfind(shortname, 0) == 0 && a[1] != '-') {
+  if (a.size() > 2 && a.rfind(short_name, 0) == 0 && a[1] != '-') {
     value = a.substr(2);
     return true;
   }

@@ -49,7 +49,7 @@ const char* formathodnota(double x) {
 
 void writeprotokol(OutStream& out) {
   out.printf("Protokol o vypoctu ozubeneho kola:\n\n");
-  DosDateTime now = dosdatetime();
+  DosDateTime now = dos_date_time();
   out.printf("Datum porizeni: %d.%d.%d  Cas porizeni: %2d:%02d:%02d\n\n", now.day, now.month, now.year,
              now.hour, now.minute, now.second);
 

@@ -42,7 +42,7 @@ void report_printer_trouble() {
   put_line(6, 9, "%s", " Ujistěte se, že je tiskárna připojena na správném portu,\n\r v on-line módu a zkuste to znovu, prosím"_cp);
   put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
   beepchyba();
-  waitkey();
+  wait_key();
 }
 
 // After " Tisknu ... ": the reason from errno, then the port entry again.
@@ -52,7 +52,7 @@ void report_print_failure() {
   put_line(7, 7, " Systém vrátil: %s"_cp, chyba);
   put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
   beepchyba();
-  waitkey();
+  wait_key();
 }
 
 // The report and its form feed; 0, or -1 with errno when not all of it got there.
@@ -100,7 +100,7 @@ std::int16_t printprotokol(void (*help)()) {
     show_failure(" Problém při zobrazení"_cp);
     put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ve výpočtu ..."_cp);
     beepvarovani();
-    waitkey();
+    wait_key();
     closeokno(&print_window);
     setchyba("Špatně nastavené parametry"_cp);
     return -1;
@@ -111,7 +111,7 @@ std::int16_t printprotokol(void (*help)()) {
       case -1:
         show_failure(" Problém při získávání hodnot"_cp);
         put_line(9, 10, "%s", " Stiskněte cokoli pro pokračování ..."_cp);
-        waitkey();
+        wait_key();
         closeokno(&print_window);
         setchyba("Špatně nastavené parametry"_cp);
         return -1;
@@ -132,7 +132,7 @@ std::int16_t printprotokol(void (*help)()) {
     std::snprintf(port_name, sizeof port_name, "lpt%d", port_number);
     // A port that cannot be opened (or whose fault was not retried in the
     // critical-error dialog) fails like a write: said so, and the port asked again.
-    auto out = openlpt(port_name);
+    auto out = open_lpt(port_name);
     if (out == nullptr || send_report(*out) != 0) {
       // What did not reach the printer is not reported as printed.
       report_print_failure();
@@ -140,7 +140,7 @@ std::int16_t printprotokol(void (*help)()) {
     }
     cprintf("OK\r\n");
     put_line(9, 10, "%s", "Stiskni cokoli pro návrat k výpočtu ..."_cp);
-    waitkey();
+    wait_key();
     closeokno(&print_window);
     return 0;
   }

@@ -37,7 +37,7 @@ bool allowed_in_name(int c) {
 int ask_again() {
   put_line(9, 10, "%s", " Stiskni cokoli pro nové zadání jména souboru..."_cp);
   beepchyba();
-  waitkey();
+  wait_key();
   return kAgain;
 }
 
@@ -98,7 +98,7 @@ std::int16_t existsoubor(const char* name) {
 std::int16_t checkmisto(int, std::uint16_t required, const char* target) {
   kritchyba = 0;
   std::uint64_t free_bytes = 0;
-  if (diskfree(target != nullptr ? target : "", &free_bytes) != 0 || kritchyba) {
+  if (disk_free(target != nullptr ? target : "", &free_bytes) != 0 || kritchyba) {
     mistochyba = 1;
     setchyba("Chyba při zjištování místa na disku"_cp);
     return -1;
@@ -126,7 +126,7 @@ void drawjmeno(const char* text, int width, int left, int right, int row) {
 std::int16_t editjmeno(char* text, int left, int right, int row, std::int16_t limit, void (*help)()) {
   std::int16_t result = 0;
   {
-    savedtext saved;  // given back on Esc too
+    SavedText saved;  // given back on Esc too
     window(left, row, right, row);
     setcursortype(NORMALCURSOR);
     textattr(kNameAttr);
@@ -213,14 +213,14 @@ std::int16_t saveprotokol(void (*help)()) {
     put_line(5, 12, "%s", " Přerušeno uživatelem!"_cp);
     put_line(9, 10, "%s", " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
     beepklik();
-    waitkey();
+    wait_key();
     closeokno(&save_window);
     return -1;
   }
   put_line(5, 9, "%s", " Soubor uložen!"_cp);
   put_line(9, 10, "%s", " Stiskni cokoli pro pokračování ve výpočtu..."_cp);
   beepklik();
-  waitkey();
+  wait_key();
   closeokno(&save_window);
   return 0;
 }

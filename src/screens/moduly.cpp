@@ -24,7 +24,7 @@ menu series_menu;
 int selmodul() {
   // 0 as after Esc: -1 would end the main menu.
   if (!open_or_report(&series_window)) return 0;
-  drawlogo();
+  draw_logo();
   textcolor(7);
 
   for (int i = 0; i < 3; ++i) set_item(series_items[i], series_texts[i].text, series_texts[i].helptext);

@@ -11,7 +11,7 @@
 
 namespace ratolin {
 
-void drawlogo() {
+void draw_logo() {
   textcolor(15);
   if (putobrazek("logo.wmg", 21, 2) == -1) {
     printchyba("Chyba při načítání"_cp);
@@ -31,7 +31,7 @@ int missing_module(okno* w) {
   gotoxy(10, 20);
   printchyba("Chyba při vyhledávání modulu"_cp);
   beepvarovani();
-  waitesc();
+  wait_esc();
   closeokno(w);
   return -1;
 }

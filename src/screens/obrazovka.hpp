@@ -10,7 +10,7 @@ namespace ratolin {
 constexpr okno fullscreen_window(std::uint8_t keep) { return make_window(1, 1, 80, 25, 7, 3, 2, keep); }
 
 // The logo at column 21, row 2 in white; a failure is reported and the screen carries on.
-void drawlogo();
+void draw_logo();
 
 // Lets the user choose from the menu; F1 shows the help and the choice goes
 // on. KEYENTER or KEYESC.

@@ -22,21 +22,21 @@ okno info_window = fullscreen_window(1);
 
 void open_help() { shownapoveda(); }
 
-int showtext(okno& w, const char* name, HelpRoutine help) {
+int show_text(okno& w, const char* name, HelpRoutine help) {
   if (!open_or_report(&w)) return -1;
   int result = 0;
   if (viewsoubor(name, help) == -1) {
     clrscr();
     printchyba("Chyba při pokusu o zobrazení"_cp);
     beepvarovani();
-    waitesc();
+    wait_esc();
     result = -1;
   }
   closeokno(&w);
   return result;
 }
 
-void runaction(int index) {
+void run_action(int index) {
   switch (index) {
     case 0: saveprotokol(open_help); break;
     case 1: printprotokol(open_help); break;
@@ -62,7 +62,7 @@ int runtlacitka() {
         tlacitko = static_cast<std::int16_t>(tlacitko == 0 ? 2 : tlacitko - 1);
         break;
       case KEYENTER:
-        runaction(tlacitko);
+        run_action(tlacitko);
         return 0;
       case KEYESC:
         return 0;
@@ -75,15 +75,15 @@ int runtlacitka() {
         printchyba("Chyba při získávání hodnot"_cp);
         return 1;
       default:
-        dosprintf("%s", "Nečekaná návratová hodnota!\n"_cp);
+        dos_printf("%s", "Nečekaná návratová hodnota!\n"_cp);
         return 1;
     }
   }
 }
 
-int shownapoveda() { return showtext(help_window, "help.nfo", nullptr); }
+int shownapoveda() { return show_text(help_window, "help.nfo", nullptr); }
 
-int showinfo() { return showtext(info_window, "info.nfo", open_help); }
+int showinfo() { return show_text(info_window, "info.nfo", open_help); }
 
 void reset_button_screen() {
   discard_window(&help_window);

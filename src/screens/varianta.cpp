@@ -22,7 +22,7 @@ menu variant_menu;
 
 int selvarianta() {
   if (!open_or_report(&variant_window)) return 0;
-  drawlogo();
+  draw_logo();
   textcolor(7);
 
   for (int i = 0; i < kVariants; ++i) set_item(variant_items[i], variants[i].text, variants[i].helptext);

@@ -43,7 +43,7 @@ int drawpromenna(policko* field) {
 
 int editvypocet() {
   if (!open_or_report(&calculation_window)) return -1;
-  drawlogo();
+  draw_logo();
   window(2, 8, 79, 24);
   clrscr();
   window(2, 2, 79, 24);

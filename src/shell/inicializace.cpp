@@ -31,97 +31,97 @@ int inicializace() {
   blinkoff();
   setcursortype(NOCURSOR);
 
-  dosprintf("\nRatolin v. %s - program pro vypocet ozubeni\n", kVersion);
-  dosprintf("* Inicializace:\n");
+  dos_printf("\nRatolin v. %s - program pro vypocet ozubeni\n", kVersion);
+  dos_printf("* Inicializace:\n");
 
-  dosprintf("* Detekuji Operacni system ...");
+  dos_printf("* Detekuji Operacni system ...");
   bool windows = false;
   if (kDosMajor < 3) {
-    dosprintf(" Ms-Dos verze 2.X a nizsi !\n");
-    dosprintf("\n! Program vyzaduje Dos 3.0 a vyssi ke svemu bezproblemovemu behu ...\n\n");
-    dosprintf("- Stisknete cokoli pro ukonceni programu ...");
+    dos_printf(" Ms-Dos verze 2.X a nizsi !\n");
+    dos_printf("\n! Program vyzaduje Dos 3.0 a vyssi ke svemu bezproblemovemu behu ...\n\n");
+    dos_printf("- Stisknete cokoli pro ukonceni programu ...");
     beepvarovani();
-    waitkey();
+    wait_key();
     return -1;
   }
   if (kDosMajor > 6 && std::getenv("windir") != nullptr) {
-    dosprintf(
+    dos_printf(
         "Windows95 !\n\n! Program byl spusten pod Windows 95 - to muze zpusobit nepredvidatelne chyby\n"
         "  pri vykonavani programu.");
-    dosprintf(
+    dos_printf(
         " Zaroven nebudou dostupne nektere funkce z duvodu\n  zamezeni pristupu k registrum VGA "
         "videokarty\n\n");
     if (!nowaits) beepvarovani();
     novga = 1;
     windows = true;
   } else {
-    dosprintf(" Ms-Dos ... ok\n");
+    dos_printf(" Ms-Dos ... ok\n");
   }
 
-  dosprintf("* Overuji volnou pamet ...");
+  dos_printf("* Overuji volnou pamet ...");
   void* probe = std::malloc(64000);
   if (probe == nullptr) {
-    dosprintf(
+    dos_printf(
         " fail!\n- Neni dostatek pameti pro inicializaci programu...\n! Uvolnete prosim minimalne 164 KB "
         "pameti a zkuste to znovu ...\n");
     beepvarovani();
     return -1;
   }
   std::free(probe);
-  dosprintf(" ok\n");
+  dos_printf(" ok\n");
 
   if (novga) {
     vgaefekty = 0;
     if (!windows)
-      dosprintf("\n! Program spusten v modu bez vga efektu, nektere funkce mohou byt nedostupne ...\n\n");
+      dos_printf("\n! Program spusten v modu bez vga efektu, nektere funkce mohou byt nedostupne ...\n\n");
   } else {
-    dosprintf("* Detekuji VGA adapter ...");
+    dos_printf("* Detekuji VGA adapter ...");
     if (detectvga() == -1) {
       printchyba(" fail!\n- Chyba pri detekci VGA karty");
       // The terminal shows no programmable colours: say how to go on.
-      dosprintf("! Terminal neumi programovatelne barvy: spustte program s -novga,\n"
+      dos_printf("! Terminal neumi programovatelne barvy: spustte program s -novga,\n"
                 "  nebo s RATOLIN_COLORS=256 (truecolor), umi-li terminal 256 barev\n");
       beepvarovani();
       return -1;
     }
-    dosprintf(" ok\n");
-    dosprintf("* Ukladam DAC registr ...");
+    dos_printf(" ok\n");
+    dos_printf("* Ukladam DAC registr ...");
     savedac();
-    dosprintf(" ok\n");
+    dos_printf(" ok\n");
   }
 
   if (!noczech) {
-    dosprintf("* Alokuji pamet pro zavedeni ceskeho fontu ...");
+    dos_printf("* Alokuji pamet pro zavedeni ceskeho fontu ...");
     if (allocfont() == -1) return fail(" fail!\n- Chyba pri alokaci pameti");
-    dosprintf(" ok\n");
-    dosprintf("* Nahravam font ...");
+    dos_printf(" ok\n");
+    dos_printf("* Nahravam font ...");
     if (loadfont("latin2.fnt") == -1) return fail(" fail!\n- Chyba pri nacitani latin2.fnt");
-    dosprintf(" ok\n");
+    dos_printf(" ok\n");
   }
 
-  dosprintf("* Overuji soubory .");
+  dos_printf("* Overuji soubory .");
   if (checkobrazek("logo.wmg", 21, 2) == -1) return fail(" fail!\n- Chyba pri overovani logo.wmg");
-  dosprintf(".");
+  dos_printf(".");
   if (checkobrazovky("info.nfo") == -1) return fail(" fail!\n- Chyba pri kontrole info.nfo");
-  dosprintf(".");
+  dos_printf(".");
   if (checkobrazovky("help.nfo") == -1) return fail(" fail!\n- Chyba pri kontrole help.nfo");
-  dosprintf(". ok\n");
+  dos_printf(". ok\n");
 
   if (!noczech) {
-    dosprintf("* Inicializuji cestinu ...");
+    dos_printf("* Inicializuji cestinu ...");
     if (setfont() == -1) return fail(" fail!\n- Chyba pri inicializaci cestiny");
-    dosprintf(" ok\n");
+    dos_printf(" ok\n");
   }
 
   initvypocet(tabfunkce, NPROMENNYCH, promenne, NPROMENNYCH);
   initfunkce();
   initpolicka();
 
-  dosprintf("* Inicializace: ok\n");
+  dos_printf("* Inicializace: ok\n");
 
   if (novga && !nowaits) {
-    dosprintf("+ Stisknete cokoli pro pokracovani\n");
-    waitkey();
+    dos_printf("+ Stisknete cokoli pro pokracovani\n");
+    wait_key();
   }
   return 0;
 }

@@ -65,7 +65,7 @@ class Row25 {
   Row25& operator=(const Row25&) = delete;
 
  private:
-  savedtext state_;
+  SavedText state_;
   std::array<std::uint8_t, kScreenWidth * 2> cells_{};
 };
 
@@ -81,7 +81,7 @@ const char* critical_text(int code) {
 
 int getodpoved() {
   for (;;) {
-    keypress k = readkey();
+    KeyPress k = read_key_press();
     if (!k.extended && k.code == kKeyEnter) return 1;
     if (!k.extended && k.code == kKeyEsc) return 0;
   }
@@ -105,7 +105,7 @@ int handlekrit(int errval, int ax, const char* /*device*/) {
       textcolor(7);
       cputs(text("- pokračuj"_cp, "- pokracuj"));
       beepchyba();
-      waitkey();
+      wait_key();
       answer = kCriticalFail;
     } else {
       cprintf(" Chyba: [%c] %s    ", 'A' + drive, critical_text(code));

@@ -92,5 +92,5 @@ std::unique_ptr<ratolin::Backend> screen_or_exit() {
 
 int main(int argc, char** argv) {
   ratolin::set_backend_factory(screen_or_exit);
-  ratolin::dosexit(ratolin::ratolinmain(argc, argv));
+  ratolin::dos_exit(ratolin::ratolin_main(argc, argv));
 }

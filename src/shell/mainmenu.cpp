@@ -38,7 +38,7 @@ void mainmenu() {
     beepchyba();
   }
 
-  drawlogo();
+  draw_logo();
   textcolor(7);
 
   bool running = true;

@@ -13,7 +13,7 @@
 
 namespace ratolin {
 
-int readoptions(int argc, char** argv) {
+int read_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (ascii_iequal(argv[i], "-novga")) {
       novga = 1;
@@ -23,27 +23,27 @@ int readoptions(int argc, char** argv) {
       nowaits = 1;
     } else {
       // The argument as typed, its control characters shown, never obeyed.
-      dosprintf("Neznamy parametr: ");
-      dosputs_utf8(visible_argument(argv[i]));
-      dosprintf(" !\n");
-      dosprintf("Mozne parametry jsou:\n");
-      dosprintf("'-noczech' - neinicializovat cestinu\n");
-      dosprintf("'-novga' - bez vga efektu\n");
-      dosprintf("'-nowaits' - necekat na stisk klavesy jako potvrzeni varovneho hlaseni");
+      dos_printf("Neznamy parametr: ");
+      dos_puts_utf8(visible_argument(argv[i]));
+      dos_printf(" !\n");
+      dos_printf("Mozne parametry jsou:\n");
+      dos_printf("'-noczech' - neinicializovat cestinu\n");
+      dos_printf("'-novga' - bez vga efektu\n");
+      dos_printf("'-nowaits' - necekat na stisk klavesy jako potvrzeni varovneho hlaseni");
       // A shell prompt starts on a line of its own, as it does after DOS.
-      if (stdout_is_terminal()) dosprintf("\n");
+      if (stdout_is_terminal()) dos_printf("\n");
       return -1;
     }
   }
   return 0;
 }
 
-int ratolinmain(int argc, char** argv) {
+int ratolin_main(int argc, char** argv) {
   // A longer argument 0 is left out: cut, it could name another directory.
   const char* self = argc > 0 && argv[0] ? argv[0] : "";
   if (std::strlen(self) < kProgpathSize) std::strcpy(progpath, self);
 
-  if (readoptions(argc, argv) != 0) return 3;
+  if (read_options(argc, argv) != 0) return 3;
 
   textmode(C80);
   initkrit();
@@ -66,7 +66,7 @@ int ratolinmain(int argc, char** argv) {
   blinkon();
   clrscr();
   window(1, 1, kScreenWidth, kScreenHeight);
-  dosprintf("\nRatolin v. %s - konec\n", kVersion);
+  dos_printf("\nRatolin v. %s - konec\n", kVersion);
   setcursortype(NORMALCURSOR);
   if (!noczech) {
     resetfont();

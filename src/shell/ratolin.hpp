@@ -8,9 +8,9 @@ namespace ratolin {
 inline constexpr const char* kVersion = "1.16f";
 
 // The program; returns the exit code (0, or 3 for a bad argument or a failed start).
-int ratolinmain(int argc, char** argv);
+int ratolin_main(int argc, char** argv);
 
 // Reads the options into the flags; -1 after printing the usage for an unknown one.
-int readoptions(int argc, char** argv);
+int read_options(int argc, char** argv);
 
 }  // namespace ratolin

@@ -13,21 +13,21 @@ namespace ratolin {
 
 namespace {
 
-bool placed(const policko* field, const char* toolarge) {
-  if (!fieldplaced(field, "Špatná pozice políčka (mimo obr.)"_cp, "Špatná pozice políčka (x+size>MAXXSIZE)"_cp))
+bool placed(const policko* field, const char* too_large) {
+  if (!field_placed(field, "Špatná pozice políčka (mimo obr.)"_cp, "Špatná pozice políčka (x+size>MAXXSIZE)"_cp))
     return false;
   if (field->size < 1) {
     setchyba("Velikost políčka menší než 1"_cp);
     return false;
   }
   if (field->size > MAXBPOPISSIZE) {
-    setchyba(toolarge);
+    setchyba(too_large);
     return false;
   }
   return true;
 }
 
-std::uint8_t captionattr(const policko* field, int focused) {
+std::uint8_t caption_attr(const policko* field, int focused) {
   if (field->flags.input) return focused ? 0x0E : 0x07;
   return focused || field->flags.lit ? 0x0C : 0x08;
 }
@@ -35,7 +35,7 @@ std::uint8_t captionattr(const policko* field, int focused) {
 }  // namespace
 
 void showbutton(const policko* field, int focused) {
-  std::uint8_t attr = captionattr(field, focused);
+  std::uint8_t attr = caption_attr(field, focused);
   clrscr();
   std::array<std::uint8_t, MAXBPOPISSIZE * 2> row{};
   for (int i = 0; i < field->size && i < MAXBPOPISSIZE; ++i) {
@@ -47,8 +47,8 @@ void showbutton(const policko* field, int focused) {
 
 int drawbutton(policko* field) {
   if (!placed(field, "Velikost políčka větší než MAXBPOPISSIZE"_cp)) return -1;
-  savedtext saved;
-  if (!fieldwindow(field, field->size + 1)) return -1;
+  SavedText saved;
+  if (!field_window(field, field->size + 1)) return -1;
   showbutton(field, 0);
   return 0;
 }
@@ -59,13 +59,13 @@ int editbutton(policko* field) {
     return -1;
   }
   if (!placed(field, "Velikost políčka vetší než MAXBPOPISSIZE"_cp)) return -1;
-  savedtext saved;
-  if (!fieldwindow(field, field->size + 1)) return -1;
+  SavedText saved;
+  if (!field_window(field, field->size + 1)) return -1;
   if (field->flags.showhelp) setsline(field->helptext);
   showbutton(field, 1);
   int result = 0;
   while (result == 0) {
-    result = editkey(readkey());
+    result = edit_key(read_key_press());
     if (result == KEYENTER && field->action != nullptr) field->action();
   }
   showbutton(field, 0);

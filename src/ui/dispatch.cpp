@@ -28,22 +28,22 @@ int get(policko* field) {
   }
 }
 
-keypress readkey() {
+KeyPress read_key_press() {
   int c = getch();
   if (c != 0) return {c, false};
   return {getch(), true};
 }
 
-void waitkey() { readkey(); }
+void wait_key() { read_key_press(); }
 
-void waitesc() {
+void wait_esc() {
   for (;;) {
-    keypress k = readkey();
+    KeyPress k = read_key_press();
     if (!k.extended && k.code == kKeyEsc) return;
   }
 }
 
-int editkey(keypress k) {
+int edit_key(KeyPress k) {
   if (!k.extended) {
     switch (k.code) {
       case kKeyEnter: return KEYENTER;

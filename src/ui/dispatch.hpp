@@ -23,15 +23,15 @@ int drawpolicko(policko* field);
 int get(policko* field);
 
 // One key as the console delivers it: a character, or the scan code of a key without one.
-struct keypress {
+struct KeyPress {
   int code;
   bool extended;
 };
-keypress readkey();
-void waitkey();  // one whole key, for a message to be read
-void waitesc();  // until Esc; every other key is read and ignored
+KeyPress read_key_press();
+void wait_key();  // one whole key, for a message to be read
+void wait_esc();  // until Esc; every other key is read and ignored
 
 // The result code of a key that ends an edit, 0 for any other key.
-int editkey(keypress k);
+int edit_key(KeyPress k);
 
 }  // namespace ratolin

@@ -12,7 +12,7 @@ namespace ratolin {
 
 // Makes the field's columns x .. x + columns - 1 of row y the text window;
 // false ("Špatně vygenerované okno") when the console did not take exactly that.
-inline bool fieldwindow(const policko* f, int columns) {
+inline bool field_window(const policko* f, int columns) {
   int right = f->x + columns - 1;
   window(f->x, f->y, right, f->y);
   text_info now;
@@ -23,7 +23,7 @@ inline bool fieldwindow(const policko* f, int columns) {
 }
 
 // The position checks, in their order: on the screen, then x + size within MAXXSIZE.
-inline bool fieldplaced(const policko* f, const char* offscreen, const char* toowide) {
+inline bool field_placed(const policko* f, const char* offscreen, const char* toowide) {
   if (f->x < 1 || f->x >= kScreenWidth || f->y < 1 || f->y > kScreenHeight) {
     setchyba(offscreen);
     return false;

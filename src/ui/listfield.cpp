@@ -15,23 +15,23 @@ namespace ratolin {
 
 namespace {
 
-struct limittexts {
+struct LimitTexts {
   const char* offscreen;
   const char* toowide;
-  const char* toosmall;
+  const char* too_small;
 };
 
-constexpr limittexts kDrawTexts = {"Špatné x,y parametry políčka (mimo obr.)"_cp,
+constexpr LimitTexts kDrawTexts = {"Špatné x,y parametry políčka (mimo obr.)"_cp,
                                    "Špatné x,y parametry políčka (x+size>MAXXSIZE)"_cp,
                                    "Políčko menší než minsize"_cp};
-constexpr limittexts kEditTexts = {"Špatné x,y par. políčka (mimo obr.)"_cp,
+constexpr LimitTexts kEditTexts = {"Špatné x,y par. políčka (mimo obr.)"_cp,
                                    "Špatné x,y par. políčka (x+size>MAXXSIZE)"_cp,
                                    "Políčko menší než MINSIZE"_cp};
 
-bool placed(const policko* field, const limittexts& texts) {
-  if (!fieldplaced(field, texts.offscreen, texts.toowide)) return false;
+bool placed(const policko* field, const LimitTexts& texts) {
+  if (!field_placed(field, texts.offscreen, texts.toowide)) return false;
   if (field->size < minsize) {
-    setchyba(texts.toosmall);
+    setchyba(texts.too_small);
     return false;
   }
   // Without entries there is nothing to show or to choose.
@@ -42,7 +42,7 @@ bool placed(const policko* field, const limittexts& texts) {
   return true;
 }
 
-void putmarker(int x, int y, char ch, std::uint8_t attr) {
+void put_marker(int x, int y, char ch, std::uint8_t attr) {
   const std::uint8_t cell[2] = {static_cast<std::uint8_t>(ch), attr};
   puttext(x, y, x, y, cell);
 }
@@ -65,19 +65,19 @@ void showlist(const double* table, int size, int index, int editing, int input) 
   clrscr();
 
   char left = 7, right = 7;
-  std::uint8_t markerattr = 0x25;
+  std::uint8_t marker_attr = 0x25;
   if (!input) {
     left = right = 'x';
-    markerattr = 0x0C;
+    marker_attr = 0x0C;
   } else if (editing) {
     left = '-';
     right = '+';
   }
-  putmarker(info.winleft, info.wintop, left, markerattr);
+  put_marker(info.winleft, info.wintop, left, marker_attr);
 
   char text[400] = {};
   std::snprintf(text, sizeof text, "%.3f", table[index]);
-  trimnum(text);
+  trim_number(text);
   int n = static_cast<int>(std::strlen(text));
   int between = size - 2;
   if (n > between) {
@@ -88,13 +88,13 @@ void showlist(const double* table, int size, int index, int editing, int input) 
     cputs(text);
     gotoxy(size, 1);
   }
-  putmarker(info.winright, info.wintop, right, markerattr);
+  put_marker(info.winright, info.wintop, right, marker_attr);
 }
 
 int drawlist(policko* field) {
   if (!placed(field, kDrawTexts)) return -1;
-  savedtext saved;
-  if (!fieldwindow(field, field->size)) return -1;
+  SavedText saved;
+  if (!field_window(field, field->size)) return -1;
   showlist(field->table, field->size, indexof(field->table, field->value, field->count), 0, field->flags.input);
   return 0;
 }
@@ -105,8 +105,8 @@ int editlist(policko* field) {
     return -1;
   }
   if (!placed(field, kEditTexts)) return -1;
-  savedtext saved;
-  if (!fieldwindow(field, field->size)) return -1;
+  SavedText saved;
+  if (!field_window(field, field->size)) return -1;
   if (field->flags.showhelp) setsline(field->helptext);
   setcursortype(NOCURSOR);
   int index = indexof(field->table, field->value, field->count);
@@ -114,8 +114,8 @@ int editlist(policko* field) {
 
   int result = 0;
   while (result == 0) {
-    keypress k = readkey();
-    result = editkey(k);
+    KeyPress k = read_key_press();
+    result = edit_key(k);
     if (k.extended || result != 0) continue;
     if (k.code == '+' && index < field->count - 1) {
       showlist(field->table, field->size, ++index, 1, 1);

@@ -15,13 +15,13 @@ namespace ratolin {
 namespace {
 
 // The checks of drawing and choosing; they differ only in the position text.
-bool validmenu(const menu* m, const char* positiontext) {
+bool valid_menu(const menu* m, const char* position_text) {
   if (m->spacing < 0 || m->spacing > 5) {
     setchyba("Spacing mimo rozsah"_cp);
     return false;
   }
   if (m->x < 1 || m->x + m->width > kScreenWidth || m->y > kScreenHeight || m->y < 1) {
-    setchyba(positiontext);
+    setchyba(position_text);
     return false;
   }
   if (m->count < 1 || (m->count - 1) * (m->spacing + 1) + m->y > kScreenHeight) {
@@ -35,7 +35,7 @@ bool validmenu(const menu* m, const char* positiontext) {
   return true;
 }
 
-void drawitems(menu* m) {
+void draw_items(menu* m) {
   for (int i = 1; i <= m->count; ++i) drawpolozka(m, i, i == m->current);
 }
 
@@ -52,7 +52,7 @@ int drawpolozka(menu* m, int i, int highlighted) {
   }
   const polozka& item = m->items[i - 1];
   {
-    savedtext saved;
+    SavedText saved;
     int row = m->y + (m->spacing + 1) * (i - 1);
     window(m->x, row, m->x + m->width, row);
     textattr(highlighted ? 15 : 7);
@@ -72,16 +72,16 @@ int drawpolozka(menu* m, int i, int highlighted) {
 }
 
 int drawmenu(menu* m) {
-  if (!validmenu(m, "Chybné zadání parametrů (menu mimo obr.)"_cp)) return -1;
-  drawitems(m);
+  if (!valid_menu(m, "Chybné zadání parametrů (menu mimo obr.)"_cp)) return -1;
+  draw_items(m);
   return 0;
 }
 
 int choosemenu(menu* m) {
-  if (!validmenu(m, "Chybné zadání parametrů (mimo okno)"_cp)) return -1;
-  drawitems(m);
+  if (!valid_menu(m, "Chybné zadání parametrů (mimo okno)"_cp)) return -1;
+  draw_items(m);
   for (;;) {
-    keypress k = readkey();
+    KeyPress k = read_key_press();
     if (!k.extended && k.code == kKeyEnter) return KEYENTER;
     if (!k.extended && k.code == kKeyEsc) return KEYESC;
     if (k.extended && k.code == kScanF1) return KEYF1;

@@ -14,12 +14,12 @@ class inputs {
   inputs(policko* fields, int count) : fields_(fields), count_(count) {}
 
   // In row r, the nearest input field right of column c (left when dir < 0).
-  policko* inrow(int r, int c, int dir) const {
+  policko* in_row(int r, int c, int dir) const {
     return best([=](const policko& f) { return f.y == r && (f.x - c) * dir > 0; },
                 [=](const policko& f, const policko& b) { return (f.x - b.x) * dir < 0; });
   }
   // In column c, the nearest input field below row r (above when dir < 0).
-  policko* incolumn(int c, int r, int dir) const {
+  policko* in_column(int c, int r, int dir) const {
     return best([=](const policko& f) { return f.x == c && (f.y - r) * dir > 0; },
                 [=](const policko& f, const policko& b) { return (f.y - b.y) * dir < 0; });
   }
@@ -56,8 +56,8 @@ policko* search(Scan scan, int line, int along, int dir, int start, int last, in
 
 policko* findsoused(policko* fields, const policko* current, int code, std::int16_t count) {
   inputs all(fields, count);
-  auto byrow = [&](int r, int c, int dir) { return all.inrow(r, c, dir); };
-  auto bycolumn = [&](int c, int r, int dir) { return all.incolumn(c, r, dir); };
+  auto byrow = [&](int r, int c, int dir) { return all.in_row(r, c, dir); };
+  auto by_column = [&](int c, int r, int dir) { return all.in_column(c, r, dir); };
   int cx = current->x, cy = current->y;
   policko* found;
   switch (code) {
@@ -65,8 +65,8 @@ policko* findsoused(policko* fields, const policko* current, int code, std::int1
     case KEYRIGHT: found = search(byrow, cy, cx, 1, 0, 80, 0); break;
     case KEYBACKTAB:
     case KEYLEFT: found = search(byrow, cy, cx, -1, 81, 1, 25); break;
-    case KEYDOWN: found = search(bycolumn, cx, cy, 1, 0, 80, 0); break;
-    case KEYUP: found = search(bycolumn, cx, cy, -1, 26, 1, 81); break;
+    case KEYDOWN: found = search(by_column, cx, cy, 1, 0, 80, 0); break;
+    case KEYUP: found = search(by_column, cx, cy, -1, 26, 1, 81); break;
     default: setchyba("Neznámá klávesa!"_cp); return nullptr;
   }
   if (found == nullptr) setchyba("Nenalezeno žádné políčko!"_cp);

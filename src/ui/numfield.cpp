@@ -19,18 +19,18 @@ namespace ratolin {
 
 namespace {
 
-using edittext = std::array<char, kEditTextSize>;
+using EditText = std::array<char, kEditTextSize>;
 
 // The value as the edit starts from it; pos is the index of its last character.
-int preparetext(const policko* field, edittext& text) {
+int prepare_text(const policko* field, EditText& text) {
   text.fill('\0');
   std::snprintf(text.data(), text.size(), " %.4f", field->value);
-  trimnum(text.data());
+  trim_number(text.data());
   return static_cast<int>(std::strlen(text.data())) - 1;
 }
 
 bool placed(const policko* field) {
-  if (!fieldplaced(field, "Špatná pozice políčka (mimo obr.)"_cp, "Špatná pozice políčka (x+size>MAXXSIZE)"_cp))
+  if (!field_placed(field, "Špatná pozice políčka (mimo obr.)"_cp, "Špatná pozice políčka (x+size>MAXXSIZE)"_cp))
     return false;
   if (field->size < MINSIZE) {
     setchyba("Velikost políčka menší než MINSIZE"_cp);
@@ -39,11 +39,11 @@ bool placed(const policko* field) {
   return true;
 }
 
-double numvalue(const edittext& text) { return std::strtod(text.data(), nullptr); }
+double number_value(const EditText& text) { return std::strtod(text.data(), nullptr); }
 
 }  // namespace
 
-void trimnum(char* text) {
+void trim_number(char* text) {
   for (std::size_t n = std::strlen(text); n > 1; --n) {
     char& last = text[n - 1];
     if (last == '0') {
@@ -69,7 +69,7 @@ std::string fmtnum(const char* text) {
   roundnum(&v);
   char out[400] = {};
   std::snprintf(out, sizeof out, "%.5f", v);
-  trimnum(out);
+  trim_number(out);
   return out;
 }
 
@@ -85,18 +85,18 @@ void shownum(const policko* field, int pos, const char* text, int mode) {
 }
 
 int drawnum(policko* field) {
-  edittext text;
-  int pos = preparetext(field, text);
+  EditText text;
+  int pos = prepare_text(field, text);
   if (!placed(field)) return -1;
-  savedtext saved;
-  if (!fieldwindow(field, field->size + 1)) return -1;
+  SavedText saved;
+  if (!field_window(field, field->size + 1)) return -1;
   shownum(field, pos, text.data(), 0);
   return 0;
 }
 
 int editnum(policko* field) {
-  edittext text;
-  int pos = preparetext(field, text);
+  EditText text;
+  int pos = prepare_text(field, text);
   bool point = std::strchr(text.data(), '.') != nullptr;
   if (!field->flags.input) {
     setchyba("Políčko je označeno jako neměnitelné!"_cp);
@@ -105,16 +105,16 @@ int editnum(policko* field) {
   if (!placed(field)) return -1;
   int result = 0;
   {
-    savedtext saved;
-    if (!fieldwindow(field, field->size + 1)) return -1;
+    SavedText saved;
+    if (!field_window(field, field->size + 1)) return -1;
     if (field->flags.showhelp) setsline(field->helptext);
     setcursortype(NORMALCURSOR);
     shownum(field, pos, text.data(), 1);
 
     while (result == 0) {
-      bool iszero = numvalue(text) == 0;
-      keypress k = readkey();
-      if (int code = editkey(k); code != 0) {
+      bool iszero = number_value(text) == 0;
+      KeyPress k = read_key_press();
+      if (int code = edit_key(k); code != 0) {
         // The keys that leave or confirm the field wait for a non-zero value.
         bool moves = code <= KEYRIGHT;
         if (!(moves && field->flags.nonzero && iszero)) result = code;
@@ -126,7 +126,7 @@ int editnum(policko* field) {
           continue;
         }
         text[++pos] = static_cast<char>(k.code);
-        if (numvalue(text) > field->max) {
+        if (number_value(text) > field->max) {
           text[pos--] = '\0';
           beepchyba();
         } else {
@@ -153,7 +153,7 @@ int editnum(policko* field) {
     }
 
     text[pos + 1] = ' ';
-    field->value = numvalue(text);
+    field->value = number_value(text);
     roundnum(&field->value);
     shownum(field, pos, text.data(), 0);
   }

@@ -24,6 +24,6 @@ std::string fmtnum(const char* text);
 // Rounds to four decimals, halves away from zero.
 void roundnum(double* value);
 // Removes trailing zeros, and then a trailing point, never the first character.
-void trimnum(char* text);
+void trim_number(char* text);
 
 }  // namespace ratolin

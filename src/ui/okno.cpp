@@ -13,25 +13,25 @@ namespace {
 
 WindowAlloc g_alloc = std::malloc;
 
-struct framechars {
+struct FrameChars {
   std::uint8_t topleft, topright, bottomleft, bottomright, horizontal, vertical;
 };
 
-constexpr std::array<framechars, 3> kFrames = {{
+constexpr std::array<FrameChars, 3> kFrames = {{
     {0x20, 0x20, 0x20, 0x20, 0x20, 0x20},
     {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
     {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},
 }};
 
-std::size_t blocksize(const okno* w) {
+std::size_t block_size(const okno* w) {
   return static_cast<std::size_t>(w->x2 - w->x1 + 1) * static_cast<std::size_t>(w->y2 - w->y1 + 1) * 2 + 10;
 }
 
-bool hasinside(const okno* w) { return w->x2 - w->x1 >= 2 && w->y2 - w->y1 >= 2; }
+bool has_inside(const okno* w) { return w->x2 - w->x1 >= 2 && w->y2 - w->y1 >= 2; }
 
 // One cell copy per edge and corner, the edges taken from two prepared rows.
-void drawframe(const okno* w) {
-  const framechars& f = w->style < kFrames.size() ? kFrames[w->style] : kFrames[0];
+void draw_frame(const okno* w) {
+  const FrameChars& f = w->style < kFrames.size() ? kFrames[w->style] : kFrames[0];
   auto fa = static_cast<std::uint8_t>(w->frameattr);
   std::array<std::uint8_t, kScreenWidth * 2> horizontal, vertical;
   for (int i = 0; i < kScreenWidth; ++i) {
@@ -54,8 +54,8 @@ void drawframe(const okno* w) {
   corner(w->x2, w->y2, f.bottomright);
 }
 
-void insidewindow(const okno* w) {
-  if (hasinside(w)) window(w->x1 + 1, w->y1 + 1, w->x2 - 1, w->y2 - 1);
+void inside_window(const okno* w) {
+  if (has_inside(w)) window(w->x1 + 1, w->y1 + 1, w->x2 - 1, w->y2 - 1);
 }
 
 void release(std::uint8_t*& block) {
@@ -73,7 +73,7 @@ int openokno(okno* w) {
     setchyba("Špatné parametry okna"_cp);
     return -1;
   }
-  auto* block = static_cast<std::uint8_t*>(g_alloc(blocksize(w)));
+  auto* block = static_cast<std::uint8_t*>(g_alloc(block_size(w)));
   if (block == nullptr) {
     setchyba("Není dost paměti pro buffer"_cp);
     return -1;
@@ -95,9 +95,9 @@ int openokno(okno* w) {
   gettext(w->x1, w->y1, w->x2, w->y2, w->buffer);
   window(w->x1, w->y1, w->x2, w->y2);
   textattr(w->attr & 0xFF);
-  drawframe(w);
-  insidewindow(w);
-  if (w->keep != 1 && hasinside(w)) clrscr();
+  draw_frame(w);
+  inside_window(w);
+  if (w->keep != 1 && has_inside(w)) clrscr();
   return 0;
 }
 
@@ -117,7 +117,7 @@ int closeokno(okno* w) {
 
 int saveokno(okno* w) {
   if (w->buffer2 == nullptr) {
-    w->buffer2 = static_cast<std::uint8_t*>(g_alloc(blocksize(w)));
+    w->buffer2 = static_cast<std::uint8_t*>(g_alloc(block_size(w)));
     if (w->buffer2 == nullptr) {
       setchyba("Není dost paměti pro buffer"_cp);
       return -1;
@@ -139,7 +139,7 @@ int restoreokno(okno* w) {
   }
   puttext(w->x1, w->y1, w->x2, w->y2, w->buffer2);
   textattr(w->attr2 & 0xFF);
-  insidewindow(w);
+  inside_window(w);
   gotoxy(w->curx2, w->cury2);
   return 0;
 }

@@ -11,7 +11,7 @@
 
 namespace ratolin {
 
-DataFile opendata(const char* name) {
+DataFile open_data(const char* name) {
   char path[kMaxNativePath];
   if (resolvesoubor(name, path) != 0) return nullptr;
   DataFile f(std::fopen(native_path(path).c_str(), "rb"));
@@ -30,7 +30,7 @@ std::int64_t file_length(std::FILE* f) {
   return static_cast<std::int64_t>(::ftello(f));
 }
 
-bool seekto(std::FILE* f, std::int64_t offset) {
+bool seek_to(std::FILE* f, std::int64_t offset) {
   return offset >= 0 && ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 

@@ -24,7 +24,7 @@ std::unique_ptr<FontBuffer> g_font;
 unsigned char* bytes() { return reinterpret_cast<unsigned char*>(g_font.get()); }
 }  // namespace
 
-const std::uint8_t* fontdata() { return g_font ? g_font->patterns.data() : nullptr; }
+const std::uint8_t* font_data() { return g_font ? g_font->patterns.data() : nullptr; }
 
 int allocfont() {
   if (g_font) return 0;
@@ -41,7 +41,7 @@ int loadfont(const char* name) {
     setchyba("Pamet nebyla alokovana"_cp);
     return -1;
   }
-  DataFile f = opendata(name);
+  DataFile f = open_data(name);
   if (!f) return -1;
   // Length first, so a file of the wrong size is reported as such whatever it starts with.
   if (file_length(f.get()) != kFontFileSize) {
@@ -57,7 +57,7 @@ int loadfont(const char* name) {
     setchyba("Jine fonty nez pro 80x25 nejsou podporovany !"_cp);
     return -1;
   }
-  if (seekto(f.get(), 3)) std::fread(bytes(), 1, kFontBufferSize, f.get());
+  if (seek_to(f.get(), 3)) std::fread(bytes(), 1, kFontBufferSize, f.get());
   return 0;
 }
 

@@ -23,7 +23,7 @@ int setfont();                   // installs it; sets cestina
 int freefont();                  // releases the buffer
 
 // The buffer (null while there is none).
-const std::uint8_t* fontdata();
+const std::uint8_t* font_data();
 
 // No buffer and cestina 0, as at start (tests).
 void reset_font();

@@ -45,7 +45,7 @@ void draw_image(const HeldImage& img, int x, int y) {
 // Steps shared by the check and the load: open, header, length, position.
 // Leaves the file at the first row.
 DataFile open_image(const char* name, int x, int y, int& w, int& h) {
-  DataFile f = opendata(name);
+  DataFile f = open_data(name);
   if (!f) return nullptr;
   w = std::fgetc(f.get());
   h = std::fgetc(f.get());
@@ -55,7 +55,7 @@ DataFile open_image(const char* name, int x, int y, int& w, int& h) {
     return nullptr;
   }
   if (!position_fits(x, y, w, h)) return nullptr;
-  if (!seekto(f.get(), 4)) {
+  if (!seek_to(f.get(), 4)) {
     setchyba("Chyba při čtení souboru"_cp);
     return nullptr;
   }

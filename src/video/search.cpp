@@ -49,7 +49,7 @@ int findsoubor(const char* name, char* out) {
   if (form_candidate(cand, "%s%s", name, "") && try_candidate(cand, out)) return 0;
 
   char dir[kMaxNativePath];
-  if (progdir(dir) == 0) {
+  if (program_dir(dir) == 0) {
     if (form_candidate(cand, "%s%s", dir, name) && try_candidate(cand, out)) return 0;
     // The installed layout: <prefix>/bin/ratolin, <prefix>/share/ratolin/<data>.
     if (form_candidate(cand, "%s../share/ratolin/%s", dir, name) && try_candidate(cand, out)) return 0;

@@ -13,7 +13,7 @@ namespace ratolin {
 int countobrazovky(const char* name, std::int64_t* pages) {
   std::int64_t len;
   {
-    DataFile f = opendata(name);
+    DataFile f = open_data(name);
     if (!f) return -1;
     len = file_length(f.get());
   }
@@ -31,12 +31,12 @@ int checkobrazovky(const char* name) { return countobrazovky(name, nullptr); }
 int putobrazovka(const char* name, std::int64_t line) {
   std::int64_t pages = 0;
   if (countobrazovky(name, &pages) != 0) return -1;
-  DataFile f = opendata(name);
+  DataFile f = open_data(name);
   if (!f) return -1;
   std::array<std::uint8_t, kTextPageBytes> cells;
   // Rows outside the file are refused before any offset is computed from them.
   const std::int64_t last = pages * kTextRows - (kTextRows - 1);
-  if (line < 1 || line > last || !seekto(f.get(), (line - 1) * kTextRowBytes) ||
+  if (line < 1 || line > last || !seek_to(f.get(), (line - 1) * kTextRowBytes) ||
       std::fread(cells.data(), 1, cells.size(), f.get()) != cells.size()) {
     setchyba("Obrazovka nelze načíst"_cp);
     return -1;

@@ -87,7 +87,7 @@ void fadein(std::uint16_t pause_ms) {
 
 void resetfont() {
   {
-    savedtext kept;
+    SavedText kept;
     std::array<std::uint8_t, kScreenWidth * kScreenHeight * 2> cells{};
     gettext(1, 1, kScreenWidth, kScreenHeight, cells.data());
 

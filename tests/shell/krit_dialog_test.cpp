@@ -196,7 +196,7 @@ TEST_F(CriticalDialog, InstalledForDeviceFaults) {
     shown.clear();
     term.keys(c.keys);
     int calls = 0;
-    int rc = devicecall(c.device, Access::write, [&] { return ++calls == 1 ? c.err : 0; });
+    int rc = device_call(c.device, Access::write, [&] { return ++calls == 1 ? c.err : 0; });
     EXPECT_EQ(rc, c.result) << c.what;
     EXPECT_EQ(kritchyba, c.flag) << c.what;
     ASSERT_FALSE(shown.empty()) << c.what;
@@ -204,7 +204,7 @@ TEST_F(CriticalDialog, InstalledForDeviceFaults) {
   }
   // An ordinary failure is no device fault: no dialog.
   shown.clear();
-  EXPECT_EQ(devicecall(kDiskC, Access::write, [] { return ENOENT; }), -1);
+  EXPECT_EQ(device_call(kDiskC, Access::write, [] { return ENOENT; }), -1);
   EXPECT_TRUE(shown.empty());
 }
 

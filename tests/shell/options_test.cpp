@@ -76,7 +76,7 @@ TEST_P(ReadOptions, SetsTheFlags) {
   std::vector<char*> argv{const_cast<char*>("ratolin")};
   for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
   argv.push_back(nullptr);
-  EXPECT_EQ(readoptions(static_cast<int>(argv.size()) - 1, argv.data()), c.result);
+  EXPECT_EQ(read_options(static_cast<int>(argv.size()) - 1, argv.data()), c.result);
   EXPECT_EQ((std::vector<int>{novga, noczech, nowaits}), (std::vector<int>{c.novga, c.noczech, c.nowaits}));
   EXPECT_EQ(term.stdout_text.empty(), !c.usage);
 }
@@ -114,7 +114,7 @@ TEST(Progpath, KeepsArgumentZeroOrLeavesItOut) {
     progpath[0] = '\0';
     std::string self(length, 'p');
     char* argv[] = {self.data(), const_cast<char*>("-x"), nullptr};
-    EXPECT_EQ(ratolinmain(2, argv), 3);
+    EXPECT_EQ(ratolin_main(2, argv), 3);
     // Cut, a long path could name another directory: it is left out instead.
     EXPECT_EQ(std::string(progpath), length < kProgpathSize ? self : "") << length;
   }

@@ -46,7 +46,7 @@ class Run : public ::testing::Test {
 
   int run(std::vector<const char*> args) {
     args.insert(args.begin(), "ratolin");
-    return ratolinmain(static_cast<int>(args.size()), const_cast<char**>(args.data()));
+    return ratolin_main(static_cast<int>(args.size()), const_cast<char**>(args.data()));
   }
 };
 

@@ -51,14 +51,14 @@ class WindowFailure : public ::testing::TestWithParam<Caller> {};
 TEST_P(WindowFailure, ReportedAndNothingDrawn) {
   HeadlessBackend term;  // no keys: a key read would throw
   textmode(C80);
-  test::fillscreen();
-  test::textstate state = test::callerstate();
+  test::fill_screen();
+  test::TextState state = test::caller_state();
   test::screen below = test::cells();
 
   set_window_alloc(no_memory);
   EXPECT_EQ(GetParam().run(), GetParam().result);
   EXPECT_TRUE(test::unchanged(below)) << screen_dump();
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
   EXPECT_EQ(term.stdout_text, "Chyba při otevírání okna: Není dost paměti pro buffer\n"_cp);
   EXPECT_EQ(term.sounds, (std::vector<HeadlessBackend::Sound>{{300, 200}}));
 }
@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(Callers, WindowFailure, ::testing::ValuesIn(kCallers),
 TEST(OpenOrReport, ARectangleOffTheScreenIsReportedToo) {
   HeadlessBackend term;
   textmode(C80);
-  test::fillscreen();
-  test::textstate state = test::callerstate();
+  test::fill_screen();
+  test::TextState state = test::caller_state();
   test::screen below = test::cells();
 
   okno w = make_window(10, 10, 81, 20, 7, 3, 2, 0);
   EXPECT_FALSE(open_or_report(&w));
   EXPECT_TRUE(test::unchanged(below));
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
   EXPECT_EQ(term.stdout_text, "Chyba při otevírání okna: Špatné parametry okna\n"_cp);
   EXPECT_EQ(term.sounds, (std::vector<HeadlessBackend::Sound>{{300, 200}}));
 

@@ -23,7 +23,7 @@ policko print_button() { return test::button(30, 9, " Tisk ", 6, kButton); }
 TEST(Buttonfield, TiskInItsStates) {
   HeadlessBackend term;
   textmode(C80);
-  test::fillscreen();
+  test::fill_screen();
   textattr(0x30);
   policko f = print_button();
   ASSERT_EQ(drawbutton(&f), 0);
@@ -49,7 +49,7 @@ TEST(Buttonfield, Indicators) {
     SCOPED_TRACE(c.lit);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
+    test::fill_screen();
     policko f = test::button(32, 22, "Modul mimo řadu"_cp, 17, kShowhelp | (c.lit ? kLit : 0));
     ASSERT_EQ(drawbutton(&f), 0);
     EXPECT_EQ(row_text(22, 32, 48), std::string("Modul mimo řadu"_cp) + std::string(2, '\0'));
@@ -109,7 +109,7 @@ TEST(Buttonfield, RefusedFields) {
     const char* what;
     int x, y, size;
     std::uint8_t flags;
-    const char *drawtext, *edittext;
+    const char *drawtext, *EditText;
   } cases[] = {
       {"x 0", 0, 9, 6, kButton, outside, outside},
       {"y 26", 30, 26, 6, kButton, outside, outside},
@@ -122,16 +122,16 @@ TEST(Buttonfield, RefusedFields) {
     SCOPED_TRACE(c.what);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
-    test::textstate state = test::callerstate();
+    test::fill_screen();
+    test::TextState state = test::caller_state();
     test::screen before = test::cells();
     policko f = test::button(c.x, c.y, "Nápověda"_cp, c.size, c.flags);
     EXPECT_EQ(drawbutton(&f), -1);
     EXPECT_STREQ(chyba, c.drawtext);
     EXPECT_EQ(editbutton(&f), -1);
-    EXPECT_STREQ(chyba, c.edittext);
+    EXPECT_STREQ(chyba, c.EditText);
     EXPECT_TRUE(test::unchanged(before));
-    EXPECT_EQ(test::textstate::now(), state);
+    EXPECT_EQ(test::TextState::now(), state);
   }
 }
 
@@ -149,13 +149,13 @@ TEST(Buttonfield, EditingGivesBackTheConsoleAndShowsTheHelp) {
   textmode(C80);
   sline line{3, 24, 76, {}, 7};
   initsline(&line);
-  test::textstate state = test::callerstate();
+  test::TextState state = test::caller_state();
   setcursortype(SOLIDCURSOR);
   policko f = print_button();
   std::snprintf(f.helptext, sizeof f.helptext, "%s", "Tisk protokolu na tiskárně"_cp);
   term.keys("\x1b");
   EXPECT_EQ(editbutton(&f), KEYESC);
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
   EXPECT_EQ(console_state().cursor, SOLIDCURSOR);
   EXPECT_EQ(row_text(24, 3, 28), std::string("Tisk protokolu na tiskárně"_cp));
 }

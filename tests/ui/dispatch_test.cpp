@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kTable[] = {1, 2, 3};
 
-policko ofkind(std::uint8_t typ) {
+policko of_kind(std::uint8_t typ) {
   policko f = test::field(typ, 20, 10, 8, kInput);
   f.value = 2;
   f.max = 1000;
@@ -28,9 +28,9 @@ TEST(Dispatch, UnknownKindsAreRefusedWithoutAKey) {
     SCOPED_TRACE(int(typ));
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
+    test::fill_screen();
     test::screen before = test::cells();
-    policko f = ofkind(typ);
+    policko f = of_kind(typ);
     EXPECT_EQ(drawpolicko(&f), -1);
     EXPECT_STREQ(chyba, "Neznámý typ políčka!\n"_cp);
     clearchyba();
@@ -57,7 +57,7 @@ TEST(Dispatch, EachKindGoesToItsEditor) {
     SCOPED_TRACE(testing::Message() << int(c.typ) << " " << c.result);
     HeadlessBackend term;
     textmode(C80);
-    policko f = ofkind(c.typ);
+    policko f = of_kind(c.typ);
     ASSERT_EQ(drawpolicko(&f), 0);
     if (c.typ == TYPLIST) term.keys("+");  // steps, does not end the edit
     term.key(c.key);
@@ -71,7 +71,7 @@ TEST(Dispatch, EachKindGoesToItsEditor) {
 TEST(Dispatch, AnIndicatorCannotBeEdited) {
   HeadlessBackend term;
   textmode(C80);
-  policko f = ofkind(TYPBUTTON);
+  policko f = of_kind(TYPBUTTON);
   f.flags.input = 0;
   EXPECT_EQ(get(&f), -1);
   EXPECT_STREQ(chyba, "Políčko je označeno jako neměnitelné!"_cp);
@@ -85,10 +85,10 @@ TEST(Dispatch, DrawingGivesBackTheConsoleState) {
     window(2, 2, 79, 24);
     gotoxy(30, 20);
     textattr(0x5A);
-    test::textstate before = test::textstate::now();
-    policko f = ofkind(typ);
+    test::TextState before = test::TextState::now();
+    policko f = of_kind(typ);
     ASSERT_EQ(drawpolicko(&f), 0);
-    EXPECT_EQ(test::textstate::now(), before);
+    EXPECT_EQ(test::TextState::now(), before);
   }
 }
 

@@ -36,7 +36,7 @@ TEST(Listfield, StatesAndCentring) {
     std::uint8_t flags;
     bool editing;
     char left, right;
-    std::uint8_t markerattr, textattr;
+    std::uint8_t marker_attr, textattr;
   } cases[] = {
       {"input", kIn, false, 7, 7, 0x25, 0x17},
       {"being edited", kIn, true, '-', '+', 0x25, 0x1E},
@@ -46,7 +46,7 @@ TEST(Listfield, StatesAndCentring) {
     SCOPED_TRACE(c.what);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
+    test::fill_screen();
     policko f = listfield(1.25, c.flags);
     std::string row;
     std::vector<std::uint8_t> attrs;
@@ -66,8 +66,8 @@ TEST(Listfield, StatesAndCentring) {
     // a = 10 columns between the markers, n = 4: the text starts in the field's column 5.
     EXPECT_EQ(row, std::string(1, c.left) + "   1.25   " + std::string(1, c.right));
     EXPECT_EQ(row.substr(4, 4), "1.25");
-    EXPECT_EQ(attrs.front(), c.markerattr);
-    EXPECT_EQ(attrs.back(), c.markerattr);
+    EXPECT_EQ(attrs.front(), c.marker_attr);
+    EXPECT_EQ(attrs.back(), c.marker_attr);
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(attrs[i], c.textattr) << i;
     EXPECT_EQ(attr_at(9, 12), 0x4F);
     EXPECT_EQ(attr_at(22, 12), 0x4F);
@@ -186,7 +186,7 @@ TEST(Listfield, RefusedFields) {
     int x, y, size;
     std::uint8_t flags;
     bool hastable;
-    const char *drawtext, *edittext;
+    const char *drawtext, *EditText;
   } cases[] = {
       {"x 0", 0, 12, 12, kIn, true, "Špatné x,y parametry políčka (mimo obr.)"_cp, "Špatné x,y par. políčka (mimo obr.)"_cp},
       {"x 80", 80, 12, 5, kIn, true, "Špatné x,y parametry políčka (mimo obr.)"_cp, "Špatné x,y par. políčka (mimo obr.)"_cp},
@@ -202,8 +202,8 @@ TEST(Listfield, RefusedFields) {
     SCOPED_TRACE(c.what);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
-    test::textstate state = test::callerstate();
+    test::fill_screen();
+    test::TextState state = test::caller_state();
     policko f = listfield(2, c.flags, c.size, c.x, c.y);
     if (!c.hastable) f.table = nullptr;
     test::screen before = test::cells();
@@ -216,9 +216,9 @@ TEST(Listfield, RefusedFields) {
       before = test::cells();
     }
     EXPECT_EQ(editlist(&f), -1);
-    EXPECT_STREQ(chyba, c.edittext);
+    EXPECT_STREQ(chyba, c.EditText);
     EXPECT_TRUE(test::unchanged(before));
-    EXPECT_EQ(test::textstate::now(), state);
+    EXPECT_EQ(test::TextState::now(), state);
     EXPECT_EQ(f.value, 2);
   }
 }
@@ -238,7 +238,7 @@ TEST(Listfield, EditingGivesBackTheConsoleAndShowsTheHelp) {
   textmode(C80);
   sline line{3, 24, 76, {}, 7};
   initsline(&line);
-  test::textstate state = test::callerstate();
+  test::TextState state = test::caller_state();
   policko f = listfield(2);
   std::snprintf(f.helptext, sizeof f.helptext, "%s", "Modul ozubení [mm]"_cp);
   int shape = -1;
@@ -246,7 +246,7 @@ TEST(Listfield, EditingGivesBackTheConsoleAndShowsTheHelp) {
   term.keys("+\r");
   EXPECT_EQ(editlist(&f), KEYENTER);
   EXPECT_EQ(shape, NOCURSOR);
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
   EXPECT_EQ(row_text(24, 3, 20), std::string("Modul ozubení [mm]"_cp));
 }
 

@@ -36,7 +36,7 @@ struct mainmenu {
 std::string padded(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
 
 // Item i as it reads on the screen, and whether it is highlighted.
-void expectitem(int row, const std::string& text, bool highlighted) {
+void expect_item(int row, const std::string& text, bool highlighted) {
   EXPECT_EQ(row_text(row, 29, 59), padded((highlighted ? ">" : " ") + text, 31)) << row;
   EXPECT_EQ(attr_at(29, row), highlighted ? 5 : 7) << row;
   EXPECT_EQ(attr_at(30, row), highlighted ? 15 : 7) << row;
@@ -64,7 +64,7 @@ TEST(Menu, ArrowsWrapAround) {
     EXPECT_EQ(choosemenu(&mm.m), KEYENTER);
     EXPECT_EQ(mm.m.current, c.current);
     const char* texts[] = {"jedna", "dva", "tri"};
-    for (int i = 1; i <= 3; ++i) expectitem(mainmenu::row(i), texts[i - 1], i == c.current);
+    for (int i = 1; i <= 3; ++i) expect_item(mainmenu::row(i), texts[i - 1], i == c.current);
     EXPECT_EQ(mm.status(), padded(std::string("napoveda ") + texts[c.current - 1], 18));
   }
 }
@@ -126,7 +126,7 @@ TEST(Menu, SevenItemsWithoutSpacingFitRowsTwelveToEighteen) {
   mm.m.count = 7;
   mm.m.spacing = 0;
   mm.m.current = 1;
-  test::fillscreen();
+  test::fill_screen();
   ASSERT_EQ(drawmenu(&mm.m), 0);
   EXPECT_EQ(row_text(12, 29, 35), ">jedna ");
   EXPECT_EQ(row_text(18, 29, 35), " sedm  ");
@@ -191,7 +191,7 @@ TEST(Menu, InvalidMenusAreRefusedBeforeDrawing) {
     mm.m.spacing = static_cast<std::int8_t>(c.spacing);
     mm.m.x = static_cast<std::int8_t>(c.x);
     mm.m.y = static_cast<std::int8_t>(c.y);
-    test::fillscreen();
+    test::fill_screen();
     test::screen before = test::cells();
     EXPECT_EQ(drawmenu(&mm.m), -1);
     EXPECT_STREQ(chyba, c.drawtext);
@@ -214,7 +214,7 @@ TEST(Menu, RefusedItemsDrawNothing) {
     textmode(C80);
     mainmenu mm;
     mm.m.spacing = static_cast<std::int8_t>(c.spacing);
-    test::fillscreen();
+    test::fill_screen();
     test::screen before = test::cells();
     EXPECT_EQ(drawpolozka(&mm.m, c.item, 1), -1);
     EXPECT_STREQ(chyba, c.text);
@@ -229,12 +229,12 @@ TEST(Menu, DrawingGivesBackTheConsoleState) {
   window(2, 2, 79, 24);
   gotoxy(5, 6);
   textattr(0x1E);
-  test::textstate before = test::textstate::now();
+  test::TextState before = test::TextState::now();
   ASSERT_EQ(drawmenu(&mm.m), 0);
-  EXPECT_EQ(test::textstate::now(), before);
+  EXPECT_EQ(test::TextState::now(), before);
   term.key(kKeyEnter);
   ASSERT_EQ(choosemenu(&mm.m), KEYENTER);
-  EXPECT_EQ(test::textstate::now(), before);
+  EXPECT_EQ(test::TextState::now(), before);
 }
 
 TEST(Menu, TheStatusLineOnlyWithShowhelpOne) {
@@ -244,7 +244,7 @@ TEST(Menu, TheStatusLineOnlyWithShowhelpOne) {
     textmode(C80);
     mainmenu mm;
     mm.m.showhelp = static_cast<std::uint8_t>(showhelp);
-    test::fillscreen();
+    test::fill_screen();
     std::string before = row_text(24, 3, 78);
     term.ext(kScanDown).key(kKeyEsc);
     choosemenu(&mm.m);

@@ -20,11 +20,11 @@ constexpr int X(int scan) { return kExtendedKey | scan; }
 constexpr std::uint8_t kIn = kInput | kShowhelp;
 
 // The module field of the gear form, as an input.
-policko modulefield(double value, std::uint8_t flags = kIn, double max = 1000.0) {
+policko module_field(double value, std::uint8_t flags = kIn, double max = 1000.0) {
   return test::numfield(15, 12, 12, value, flags, max);
 }
 // The print dialog's port field.
-policko portfield() { return test::numfield(46, 13, 1, 1.0, kInput | kInteger | kNonzero, 3.0); }
+policko port_field() { return test::numfield(46, 13, 1, 1.0, kInput | kInteger | kNonzero, 3.0); }
 
 void script(HeadlessBackend& term, const std::vector<int>& keys) {
   for (int k : keys) term.key(k);
@@ -41,7 +41,7 @@ std::string shown(const policko& f) {
   return s.erase(s.find_last_not_of(' ') + 1);
 }
 
-int errortones(const HeadlessBackend& term) {
+int error_tones(const HeadlessBackend& term) {
   int n = 0;
   for (const auto& s : term.sounds) n += s == HeadlessBackend::Sound{300, 200};
   return n;
@@ -57,37 +57,37 @@ TEST(Numfield, KeyScripts) {
     std::string text;
     int tones;
   } cases[] = {
-      {"digits up to max", modulefield(1), chars("000\r"), KEYENTER, 1000, "1000", 0},
-      {"a digit over max is refused", modulefield(1), chars("0000\r"), KEYENTER, 1000, "1000", 1},
-      {"integer ignores the point", modulefield(0, kIn | kInteger), chars("2.5\r"), KEYENTER, 25, "25", 0},
-      {"typed over a deleted number, rounded", modulefield(1), chars("\b1.23456\r"), KEYENTER, 1.2346, "1.2346", 0},
-      {"Backspace on the lone blank", modulefield(1), chars("\b\b\r"), KEYENTER, 0, "0", 1},
-      {"a second point is ignored", modulefield(1), chars(".5.2\r"), KEYENTER, 1.52, "1.52", 0},
-      {"the decimal comma is the point", modulefield(0), chars("\b2,5\r"), KEYENTER, 2.5, "2.5", 0},
-      {"one point, comma or not", modulefield(1), chars(",5.2,\r"), KEYENTER, 1.52, "1.52", 0},
-      {"a deleted comma can be typed again", modulefield(0), chars(",5\b\b,7\r"), KEYENTER, 0.7, "0.7", 0},
-      {"integer ignores the comma", modulefield(0, kIn | kInteger), chars("2,5\r"), KEYENTER, 25, "25", 0},
-      {"port: no comma", portfield(), chars("\b,3\r"), KEYENTER, 3, "3", 0},
-      {"a deleted point can be typed again", modulefield(0), chars(".5\b\b.7\r"), KEYENTER, 0.7, "0.7", 0},
-      {"typing appends to the old value", modulefield(2.5), chars("5\t"), KEYTAB, 2.55, "2.55", 0},
-      {"no minus sign can be typed", modulefield(-12.5), chars("\b-\r"), KEYENTER, -12, "-12", 0},
-      {"a negative value shortened to its sign", modulefield(-5), chars("\b\r"), KEYENTER, 0, "0", 0},
-      {"other keys are ignored", modulefield(1), chars("a+ ;") + std::vector<int>{X(kScanHome), X(kScanDel), X(46)} +
+      {"digits up to max", module_field(1), chars("000\r"), KEYENTER, 1000, "1000", 0},
+      {"a digit over max is refused", module_field(1), chars("0000\r"), KEYENTER, 1000, "1000", 1},
+      {"integer ignores the point", module_field(0, kIn | kInteger), chars("2.5\r"), KEYENTER, 25, "25", 0},
+      {"typed over a deleted number, rounded", module_field(1), chars("\b1.23456\r"), KEYENTER, 1.2346, "1.2346", 0},
+      {"Backspace on the lone blank", module_field(1), chars("\b\b\r"), KEYENTER, 0, "0", 1},
+      {"a second point is ignored", module_field(1), chars(".5.2\r"), KEYENTER, 1.52, "1.52", 0},
+      {"the decimal comma is the point", module_field(0), chars("\b2,5\r"), KEYENTER, 2.5, "2.5", 0},
+      {"one point, comma or not", module_field(1), chars(",5.2,\r"), KEYENTER, 1.52, "1.52", 0},
+      {"a deleted comma can be typed again", module_field(0), chars(",5\b\b,7\r"), KEYENTER, 0.7, "0.7", 0},
+      {"integer ignores the comma", module_field(0, kIn | kInteger), chars("2,5\r"), KEYENTER, 25, "25", 0},
+      {"port: no comma", port_field(), chars("\b,3\r"), KEYENTER, 3, "3", 0},
+      {"a deleted point can be typed again", module_field(0), chars(".5\b\b.7\r"), KEYENTER, 0.7, "0.7", 0},
+      {"typing appends to the old value", module_field(2.5), chars("5\t"), KEYTAB, 2.55, "2.55", 0},
+      {"no minus sign can be typed", module_field(-12.5), chars("\b-\r"), KEYENTER, -12, "-12", 0},
+      {"a negative value shortened to its sign", module_field(-5), chars("\b\r"), KEYENTER, 0, "0", 0},
+      {"other keys are ignored", module_field(1), chars("a+ ;") + std::vector<int>{X(kScanHome), X(kScanDel), X(46)} +
                                                      chars("\r"),
        KEYENTER, 1, "1", 0},
-      {"nonzero holds the moving keys at 0", modulefield(0, kIn | kNonzero),
+      {"nonzero holds the moving keys at 0", module_field(0, kIn | kNonzero),
        chars("\t\r") + std::vector<int>{X(kScanShiftTab), X(kScanUp), X(kScanDown), X(kScanLeft), X(kScanRight)} +
            chars("\x1b"),
        KEYESC, 0, "0", 0},
-      {"nonzero with F1 at 0", modulefield(0, kIn | kNonzero), {X(kScanF1)}, KEYF1, 0, "0", 0},
-      {"nonzero with F10 at 0", modulefield(0, kIn | kNonzero), {X(kScanF10)}, KEYF10, 0, "0", 0},
-      {"nonzero lets a value through", modulefield(0, kIn | kNonzero), chars("5\t"), KEYTAB, 5, "5", 0},
-      {"nonzero counts the typed text", modulefield(3, kIn | kNonzero), chars("\b\t0\t4\t"), KEYTAB, 4, "4", 0},
-      {"port: 4 refused, Enter held at 0, then 2", portfield(), chars("\b4\r2\r"), KEYENTER, 2, "2", 1},
-      {"port: a second digit is refused", portfield(), chars("1\r"), KEYENTER, 1, "1", 1},
-      {"port: no point", portfield(), chars("\b.3\r"), KEYENTER, 3, "3", 0},
-      {"the length limit", modulefield(0), chars(std::string(2000, '0') + "0.\r"), KEYENTER, 0, "0", 2},
-      {"the length limit is not reached early", modulefield(0), chars(std::string(1999, '0') + "1\r"), KEYENTER,
+      {"nonzero with F1 at 0", module_field(0, kIn | kNonzero), {X(kScanF1)}, KEYF1, 0, "0", 0},
+      {"nonzero with F10 at 0", module_field(0, kIn | kNonzero), {X(kScanF10)}, KEYF10, 0, "0", 0},
+      {"nonzero lets a value through", module_field(0, kIn | kNonzero), chars("5\t"), KEYTAB, 5, "5", 0},
+      {"nonzero counts the typed text", module_field(3, kIn | kNonzero), chars("\b\t0\t4\t"), KEYTAB, 4, "4", 0},
+      {"port: 4 refused, Enter held at 0, then 2", port_field(), chars("\b4\r2\r"), KEYENTER, 2, "2", 1},
+      {"port: a second digit is refused", port_field(), chars("1\r"), KEYENTER, 1, "1", 1},
+      {"port: no point", port_field(), chars("\b.3\r"), KEYENTER, 3, "3", 0},
+      {"the length limit", module_field(0), chars(std::string(2000, '0') + "0.\r"), KEYENTER, 0, "0", 2},
+      {"the length limit is not reached early", module_field(0), chars(std::string(1999, '0') + "1\r"), KEYENTER,
        1, "1", 0},
   };
   for (Case& c : cases) {
@@ -98,7 +98,7 @@ TEST(Numfield, KeyScripts) {
     EXPECT_EQ(editnum(&c.field), c.result);
     EXPECT_EQ(c.field.value, c.value);
     EXPECT_EQ(shown(c.field), c.text);
-    EXPECT_EQ(errortones(term), c.tones);
+    EXPECT_EQ(error_tones(term), c.tones);
     EXPECT_EQ(term.keys_left(), 0u);
     EXPECT_EQ(attr_at(c.field.x, c.field.y), 0x17);
   }
@@ -115,7 +115,7 @@ TEST(Numfield, EveryEndingStoresTheValue) {
     SCOPED_TRACE(c.result);
     HeadlessBackend term;
     textmode(C80);
-    policko f = modulefield(1);
+    policko f = module_field(1);
     term.keys("\b7.25");
     term.key(c.key);
     EXPECT_EQ(get(&f), c.result);
@@ -127,7 +127,7 @@ TEST(Numfield, EveryEndingStoresTheValue) {
 TEST(Numfield, ALongTextShowsItsEndWhileEditing) {
   HeadlessBackend term;
   textmode(C80);
-  policko f = modulefield(0, kIn, 1e30);
+  policko f = module_field(0, kIn, 1e30);
   term.keys("1234567890123456789\r");
   std::string view;
   int cursor = 0;
@@ -148,7 +148,7 @@ TEST(Numfield, ALongTextShowsItsEndWhileEditing) {
 TEST(Numfield, ShortTextsStartAtTheFirstColumnWhileEditing) {
   HeadlessBackend term;
   textmode(C80);
-  policko f = modulefield(2.5);
+  policko f = module_field(2.5);
   std::vector<std::string> views;
   std::vector<int> cursors;
   term.on_read = [&](const ConsoleState& s) {
@@ -179,8 +179,8 @@ TEST(Numfield, Drawing) {
     SCOPED_TRACE(c.value);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
-    policko f = modulefield(c.value, c.flags);
+    test::fill_screen();
+    policko f = module_field(c.value, c.flags);
     ASSERT_EQ(drawnum(&f), 0);
     EXPECT_EQ(shown(f), c.text);
     for (int x = 15; x <= 27; ++x) EXPECT_EQ(attr_at(x, 12), c.attr) << x;
@@ -218,7 +218,7 @@ TEST(Numfield, RefusedFields) {
   struct Case {
     int x, y, size;
     std::uint8_t flags;
-    const char *drawtext, *edittext;
+    const char *drawtext, *EditText;
   } cases[] = {
       {0, 12, 12, kIn, outside, outside},   {80, 12, 1, kIn, outside, outside}, {15, 0, 12, kIn, outside, outside},
       {15, 26, 12, kIn, outside, outside},  {69, 12, 12, kIn, wide, wide},      {15, 12, 0, kIn, small, small},
@@ -229,8 +229,8 @@ TEST(Numfield, RefusedFields) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " size " << c.size);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
-    test::textstate state = test::callerstate();
+    test::fill_screen();
+    test::TextState state = test::caller_state();
     test::screen before = test::cells();
     policko f = test::numfield(c.x, c.y, c.size, 4.5, c.flags);
     if (c.drawtext != nullptr) {
@@ -241,9 +241,9 @@ TEST(Numfield, RefusedFields) {
       before = test::cells();
     }
     EXPECT_EQ(editnum(&f), -1);  // reads no key: the script is empty
-    EXPECT_STREQ(chyba, c.edittext);
+    EXPECT_STREQ(chyba, c.EditText);
     EXPECT_TRUE(test::unchanged(before));
-    EXPECT_EQ(test::textstate::now(), state);
+    EXPECT_EQ(test::TextState::now(), state);
     EXPECT_EQ(f.value, 4.5);
   }
 }
@@ -263,8 +263,8 @@ TEST(Numfield, EditingGivesBackTheConsoleAndHidesTheCursor) {
   textmode(C80);
   sline line{3, 24, 76, {}, 7};
   initsline(&line);
-  test::textstate state = test::callerstate();
-  policko f = modulefield(1);
+  test::TextState state = test::caller_state();
+  policko f = module_field(1);
   std::snprintf(f.helptext, sizeof f.helptext, "%s", "Modul ozubení [mm]"_cp);
   int shape = -1;
   term.on_read = [&](const ConsoleState& s) { shape = s.cursor; };
@@ -272,7 +272,7 @@ TEST(Numfield, EditingGivesBackTheConsoleAndHidesTheCursor) {
   EXPECT_EQ(editnum(&f), KEYENTER);
   EXPECT_EQ(shape, NORMALCURSOR);
   EXPECT_EQ(console_state().cursor, NOCURSOR);
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
   EXPECT_EQ(row_text(24, 3, 20), std::string("Modul ozubení [mm]"_cp));
 
   f.flags.showhelp = 0;
@@ -281,7 +281,7 @@ TEST(Numfield, EditingGivesBackTheConsoleAndHidesTheCursor) {
   EXPECT_EQ(drawnum(&f), 0);
   EXPECT_EQ(editnum(&f), KEYENTER);
   EXPECT_EQ(row_text(24, 3, 20), std::string("Modul ozubení [mm]"_cp));
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ okno dialog() {
 TEST(Okno, FullScreenDoubleFrame) {
   HeadlessBackend term;
   textmode(C80);
-  test::fillscreen();
+  test::fill_screen();
   okno w = fullscreen();
   ASSERT_EQ(openokno(&w), 0);
   EXPECT_EQ(row_text(1), "\xC9" + std::string(78, '\xCD') + "\xBB");
@@ -45,8 +45,8 @@ TEST(Okno, FullScreenDoubleFrame) {
   EXPECT_EQ(attr_at(1, 1), 3);
   EXPECT_EQ(attr_at(40, 25), 3);
   const ConsoleState& s = console_state();
-  EXPECT_EQ((test::textstate{s.winleft, s.wintop, s.winright, s.winbottom, s.curx, s.cury, s.attr}),
-            (test::textstate{2, 2, 79, 24, 2, 2, 7}));
+  EXPECT_EQ((test::TextState{s.winleft, s.wintop, s.winright, s.winbottom, s.curx, s.cury, s.attr}),
+            (test::TextState{2, 2, 79, 24, 2, 2, 7}));
   EXPECT_EQ(closeokno(&w), 0);
 }
 
@@ -63,7 +63,7 @@ TEST(Okno, FrameStyles) {
     SCOPED_TRACE(c.style);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
+    test::fill_screen();
     okno w = fullscreen(c.style);
     w.x1 = 5, w.x2 = 8, w.y1 = 3, w.y2 = 6;
     w.frameattr = 0x1B;
@@ -85,7 +85,7 @@ TEST(Okno, KeepLeavesTheInside) {
     SCOPED_TRACE(keep);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
+    test::fill_screen();
     std::string under = row_text(12, 11, 69);
     okno w = dialog();
     w.keep = static_cast<std::uint8_t>(keep);
@@ -101,7 +101,7 @@ TEST(Okno, KeepLeavesTheInside) {
 TEST(Okno, WindowOverWindowClosesBackExactly) {
   HeadlessBackend term;
   textmode(C80);
-  test::fillscreen();
+  test::fill_screen();
   okno outer = fullscreen(2, 1);
   ASSERT_EQ(openokno(&outer), 0);
   cputs("vnejsi okno");
@@ -109,7 +109,7 @@ TEST(Okno, WindowOverWindowClosesBackExactly) {
   gotoxy(7, 3);
   textattr(0x2A);
   test::screen screen = test::cells();
-  test::textstate state = test::textstate::now();
+  test::TextState state = test::TextState::now();
 
   okno inner = dialog();
   ASSERT_EQ(openokno(&inner), 0);
@@ -119,11 +119,11 @@ TEST(Okno, WindowOverWindowClosesBackExactly) {
   gotoxy(2, 2);
   ASSERT_EQ(closeokno(&inner), 0);
   EXPECT_TRUE(test::unchanged(screen));
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
   EXPECT_EQ(inner.buffer, nullptr);
 
   ASSERT_EQ(closeokno(&outer), 0);
-  EXPECT_EQ(test::textstate::now(), (test::textstate{1, 1, 80, 25, 1, 1, 7}));
+  EXPECT_EQ(test::TextState::now(), (test::TextState{1, 1, 80, 25, 1, 1, 7}));
 }
 
 TEST(Okno, RefusedRectangles) {
@@ -134,40 +134,40 @@ TEST(Okno, RefusedRectangles) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2);
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
+    test::fill_screen();
     test::screen screen = test::cells();
-    test::textstate state = test::textstate::now();
+    test::TextState state = test::TextState::now();
     okno w = fullscreen();
     w.x1 = static_cast<std::int8_t>(c.x1), w.x2 = static_cast<std::int8_t>(c.x2);
     w.y1 = static_cast<std::int8_t>(c.y1), w.y2 = static_cast<std::int8_t>(c.y2);
     EXPECT_EQ(openokno(&w), -1);
     EXPECT_STREQ(chyba, "Špatné parametry okna"_cp);
     EXPECT_TRUE(test::unchanged(screen));
-    EXPECT_EQ(test::textstate::now(), state);
+    EXPECT_EQ(test::TextState::now(), state);
     EXPECT_EQ(w.buffer, nullptr);
   }
 }
 
-void* noalloc(std::size_t) { return nullptr; }
+void* no_alloc(std::size_t) { return nullptr; }
 
 TEST(Okno, NoMemoryForTheBlocks) {
   HeadlessBackend term;
   textmode(C80);
-  test::fillscreen();
+  test::fill_screen();
   test::screen screen = test::cells();
   window(3, 3, 30, 10);
-  test::textstate state = test::textstate::now();
+  test::TextState state = test::TextState::now();
   okno w = dialog();
 
-  set_window_alloc(noalloc);
+  set_window_alloc(no_alloc);
   EXPECT_EQ(openokno(&w), -1);
   EXPECT_STREQ(chyba, "Není dost paměti pro buffer"_cp);
   EXPECT_TRUE(test::unchanged(screen));
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
 
   set_window_alloc(nullptr);
   ASSERT_EQ(openokno(&w), 0);
-  set_window_alloc(noalloc);
+  set_window_alloc(no_alloc);
   EXPECT_EQ(saveokno(&w), -1);
   EXPECT_STREQ(chyba, "Není dost paměti pro buffer"_cp);
   set_window_alloc(nullptr);
@@ -186,10 +186,10 @@ TEST(Okno, MisuseIsRefused) {
   EXPECT_STREQ(chyba, "Pamět nebyla alokována"_cp);
   ASSERT_EQ(closeokno(&w), 0);
   clearchyba();
-  test::textstate state = test::textstate::now();
+  test::TextState state = test::TextState::now();
   EXPECT_EQ(closeokno(&w), -1);
   EXPECT_STREQ(chyba, "Nebyla alokována paměť"_cp);
-  EXPECT_EQ(test::textstate::now(), state);
+  EXPECT_EQ(test::TextState::now(), state);
 }
 
 TEST(Okno, SnapshotPutsBackContentsCursorAndAttribute) {
@@ -202,7 +202,7 @@ TEST(Okno, SnapshotPutsBackContentsCursorAndAttribute) {
   ASSERT_EQ(saveokno(&w), 0);
   std::uint8_t* block = w.buffer2;
   test::screen snapshot = test::cells();
-  test::textstate state = test::textstate::now();
+  test::TextState state = test::TextState::now();
 
   for (int round = 0; round < 2; ++round) {
     textattr(0x40);
@@ -211,7 +211,7 @@ TEST(Okno, SnapshotPutsBackContentsCursorAndAttribute) {
     window(1, 1, 80, 25);
     ASSERT_EQ(restoreokno(&w), 0);
     EXPECT_TRUE(test::unchanged(snapshot));
-    EXPECT_EQ(test::textstate::now(), state);
+    EXPECT_EQ(test::TextState::now(), state);
   }
   ASSERT_EQ(saveokno(&w), 0);
   EXPECT_EQ(w.buffer2, block);  // a second snapshot reuses the block

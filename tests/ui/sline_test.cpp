@@ -11,7 +11,7 @@
 namespace ratolin {
 namespace {
 
-sline programline() { return sline{3, 24, 76, {}, 7}; }
+sline program_line() { return sline{3, 24, 76, {}, 7}; }
 
 TEST(Sline, RegistrationBoundsTheLength) {
   struct Case {
@@ -29,7 +29,7 @@ TEST(Sline, RegistrationBoundsTheLength) {
     if (c.result != 0) {
       EXPECT_STREQ(chyba, "sline->len je mimo rozsah"_cp);
     }
-    test::fillscreen();
+    test::fill_screen();
     setsline("abc");
     EXPECT_EQ(row_text(24, 1, 3) == "abc", c.drawn);
   }
@@ -38,11 +38,11 @@ TEST(Sline, RegistrationBoundsTheLength) {
 TEST(Sline, AFailedRegistrationDropsTheOldLine) {
   HeadlessBackend term;
   textmode(C80);
-  sline good = programline();
+  sline good = program_line();
   sline bad{1, 1, 81, {}, 7};
   ASSERT_EQ(initsline(&good), 0);
   ASSERT_EQ(initsline(&bad), -1);
-  test::fillscreen();
+  test::fill_screen();
   test::screen before = test::cells();
   setsline("abc");
   EXPECT_TRUE(test::unchanged(before));
@@ -63,7 +63,7 @@ TEST(Sline, TextsFillTheLineWithBlanks) {
     SCOPED_TRACE(c.text.size());
     HeadlessBackend term;
     textmode(C80);
-    test::fillscreen();
+    test::fill_screen();
     sline line{static_cast<std::int16_t>(c.len == 80 ? 1 : 3), 24, static_cast<std::int16_t>(c.len), {}, 7};
     ASSERT_EQ(initsline(&line), 0);
     setsline(c.text.c_str());
@@ -79,7 +79,7 @@ TEST(Sline, TextsFillTheLineWithBlanks) {
 TEST(Sline, AShorterTextReplacesALongerOne) {
   HeadlessBackend term;
   textmode(C80);
-  sline line = programline();
+  sline line = program_line();
   initsline(&line);
   setsline("Výpočet ozubení s možností výběru modulu řady A"_cp);
   setsline("Konec"_cp);
@@ -89,20 +89,20 @@ TEST(Sline, AShorterTextReplacesALongerOne) {
 TEST(Sline, LeavesTheConsoleStateAlone) {
   HeadlessBackend term;
   textmode(C80);
-  sline line = programline();
+  sline line = program_line();
   initsline(&line);
   window(10, 5, 40, 15);
   gotoxy(3, 4);
   textattr(0x1E);
-  test::textstate before = test::textstate::now();
+  test::TextState before = test::TextState::now();
   setsline("abc");
-  EXPECT_EQ(test::textstate::now(), before);
+  EXPECT_EQ(test::TextState::now(), before);
 }
 
 TEST(Sline, NothingIsDrawnBeforeRegistration) {
   HeadlessBackend term;
   textmode(C80);
-  test::fillscreen();
+  test::fill_screen();
   test::screen before = test::cells();
   setsline("abc");
   drawsline();
@@ -125,7 +125,7 @@ TEST(Sline, NothingIsDrawnOffTheScreen) {
     sline line{static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y), static_cast<std::int16_t>(c.len),
                {}, 7};
     ASSERT_EQ(initsline(&line), 0);
-    test::fillscreen();
+    test::fill_screen();
     test::screen before = test::cells();
     setsline("abc");
     drawsline();

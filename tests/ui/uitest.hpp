@@ -16,29 +16,29 @@
 namespace ratolin::test {
 
 // The text window, cursor and attribute, to see that a routine gave them back.
-struct textstate {
+struct TextState {
   int left, top, right, bottom, x, y, attr;
-  static textstate now() {
+  static TextState now() {
     const ConsoleState& s = console_state();
     return {s.winleft, s.wintop, s.winright, s.winbottom, s.curx, s.cury, s.attr};
   }
-  friend bool operator==(const textstate&, const textstate&) = default;
-  friend std::ostream& operator<<(std::ostream& os, const textstate& t) {
+  friend bool operator==(const TextState&, const TextState&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const TextState& t) {
     return os << "window " << t.left << "," << t.top << "-" << t.right << "," << t.bottom << " cursor " << t.x
               << "," << t.y << " attr " << t.attr;
   }
 };
 
 // Some caller's text window, cursor and attribute, for a routine to give back.
-inline textstate callerstate() {
+inline TextState caller_state() {
   window(3, 3, 50, 20);
   gotoxy(4, 5);
   textattr(0x5A);
-  return textstate::now();
+  return TextState::now();
 }
 
 // A recognisable screen, so that any cell a routine touches shows.
-inline void fillscreen() {
+inline void fill_screen() {
   for (int y = 1; y <= kScreenHeight; ++y)
     for (int x = 1; x <= kScreenWidth; ++x) {
       const std::uint8_t cell[2] = {static_cast<std::uint8_t>('a' + (x + y) % 26), 0x4F};

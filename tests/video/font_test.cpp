@@ -54,7 +54,7 @@ TEST(Font, LoaderChecksInOrder) {
       EXPECT_STREQ(chyba, c.text) << c.what;
     } else {
       EXPECT_EQ(loadfont("latin2.fnt"), 0) << c.what;
-      EXPECT_EQ(std::memcmp(fontdata(), c.file.data() + 3, 4096), 0) << c.what;
+      EXPECT_EQ(std::memcmp(font_data(), c.file.data() + 3, 4096), 0) << c.what;
     }
   }
 }
@@ -84,12 +84,12 @@ TEST(Font, BufferLifecycle) {
 
   ASSERT_EQ(allocfont(), 0);
   ASSERT_EQ(loadfont("latin2.fnt"), 0);
-  const std::uint8_t* buffer = fontdata();
+  const std::uint8_t* buffer = font_data();
   EXPECT_EQ(allocfont(), 0);  // a second one keeps the buffer and what it holds
-  EXPECT_EQ(fontdata(), buffer);
-  EXPECT_EQ(fontdata()[1], 7);
+  EXPECT_EQ(font_data(), buffer);
+  EXPECT_EQ(font_data()[1], 7);
   EXPECT_EQ(freefont(), 0);
-  EXPECT_EQ(fontdata(), nullptr);
+  EXPECT_EQ(font_data(), nullptr);
 }
 
 TEST(Font, InstallSwitchesTheCharacterSetAndTheGenerator) {
@@ -105,7 +105,7 @@ TEST(Font, InstallSwitchesTheCharacterSetAndTheGenerator) {
   EXPECT_EQ(cestina, 1);
   EXPECT_EQ(console_state().charset, Charset::cp852);
   // The generator holds its own copy: the buffer may go, the glyphs stay.
-  EXPECT_EQ(std::memcmp(console_state().font->data(), fontdata(), kFontFileSize - 3), 0);
+  EXPECT_EQ(std::memcmp(console_state().font->data(), font_data(), kFontFileSize - 3), 0);
   EXPECT_EQ(freefont(), 0);
   EXPECT_EQ((*console_state().font)[1], 7);
   resetfont();

@@ -188,8 +188,8 @@ TEST(Search, DeepDirectoriesAreSearchedOverlongOnesSkipped) {
   EXPECT_EQ(find("f.dat"), (s.dir() / "B/f.dat").string());
   for (const std::string& c : g_tried) EXPECT_LT(c.size(), static_cast<std::size_t>(kMaxNativePath));
 
-  std::string longname(kMaxNativePath, 'n');
-  EXPECT_EQ(find(longname.c_str()), "-1:untouched");
+  std::string long_name(kMaxNativePath, 'n');
+  EXPECT_EQ(find(long_name.c_str()), "-1:untouched");
 }
 
 TEST(Search, ResolveReportsNotFound) {

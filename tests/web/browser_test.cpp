@@ -89,7 +89,7 @@ std::vector<std::uint8_t> native_picture(unsigned frame) {
   };
   const char* argv[] = {"ratolin", nullptr};
   try {
-    ratolinmain(1, const_cast<char**>(argv));
+    ratolin_main(1, const_cast<char**>(argv));
   } catch (const ScriptExhausted&) {
   }
   fs::current_path(was);

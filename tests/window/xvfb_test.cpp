@@ -158,7 +158,7 @@ std::vector<Picture> expected(const std::vector<int>& keys, const fs::path& dir)
     char name[] = "ratolin";
     char* argv[] = {name, nullptr};
     try {
-      ratolinmain(1, argv);
+      ratolin_main(1, argv);
     } catch (const ScriptExhausted&) {
     }
     if (last)

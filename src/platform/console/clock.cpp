@@ -14,7 +14,7 @@ void set_datetime_override(const DosDateTime* fixed) {
   else g_override.reset();
 }
 
-DosDateTime dosdatetime() {
+DosDateTime dos_date_time() {
   if (g_override) return *g_override;
   std::time_t now = std::time(nullptr);
   std::tm tm{};

@@ -8,8 +8,8 @@ struct DosDateTime {
   int hour, minute, second;
 };
 
-DosDateTime dosdatetime();  // local time, or the override
-// Makes dosdatetime() return a fixed moment (null: the real clock again).
+DosDateTime dos_date_time();  // local time, or the override
+// Makes dos_date_time() return a fixed moment (null: the real clock again).
 void set_datetime_override(const DosDateTime* fixed);
 
 void reset_clock();  // the real clock again

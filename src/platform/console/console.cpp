@@ -268,7 +268,7 @@ void gettextinfo(text_info* info) {
   info->attribute = s.attr;
   info->normattr = s.normattr;
   info->currmode = static_cast<unsigned char>(s.mode);
-  info->screenheight = kScreenHeight;
+  info->screen_height = kScreenHeight;
   info->screenwidth = kScreenWidth;
   info->curx = static_cast<unsigned char>(wherex());
   info->cury = static_cast<unsigned char>(wherey());
@@ -294,7 +294,7 @@ int getch() {
   return key & 0xFF;
 }
 
-void dosputs(std::string_view text) {
+void dos_puts(std::string_view text) {
   if (g_backend != nullptr && g_backend->stdout_is_screen()) {
     for (unsigned char c : text) teletype(c);
   } else if (g_backend != nullptr) {
@@ -306,7 +306,7 @@ void dosputs(std::string_view text) {
   }
 }
 
-void dosputs_utf8(std::string_view utf8) {
+void dos_puts_utf8(std::string_view utf8) {
   if (g_backend == nullptr) {
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
@@ -328,21 +328,21 @@ void dosputs_utf8(std::string_view utf8) {
     cp852 += code != 0 ? static_cast<char>(code) : '?';
     i += whole ? k : 1;
   }
-  dosputs(cp852);
+  dos_puts(cp852);
 }
 
 bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
-int vdosprintf(const char* fmt, va_list ap) {
+int vdos_printf(const char* fmt, va_list ap) {
   std::string text = vformat(fmt, ap);
-  dosputs(text);
+  dos_puts(text);
   return static_cast<int>(text.size());
 }
 
-int dosprintf(const char* fmt, ...) {
+int dos_printf(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int n = vdosprintf(fmt, ap);
+  int n = vdos_printf(fmt, ap);
   va_end(ap);
   return n;
 }

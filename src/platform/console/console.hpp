@@ -35,7 +35,7 @@ struct Cell {
 struct text_info {
   unsigned char winleft, wintop, winright, winbottom;  // absolute
   unsigned char attribute, normattr, currmode;
-  unsigned char screenheight, screenwidth;
+  unsigned char screen_height, screenwidth;
   unsigned char curx, cury;  // relative to the window
 };
 
@@ -101,16 +101,16 @@ int getch();
 // Takes the console's text info on construction and puts the window, cursor
 // and attribute back on destruction.
 // What every routine that draws for itself restores before it returns.
-class savedtext {
+class SavedText {
  public:
-  savedtext() { gettextinfo(&info_); }
-  ~savedtext() {
+  SavedText() { gettextinfo(&info_); }
+  ~SavedText() {
     window(info_.winleft, info_.wintop, info_.winright, info_.winbottom);
     gotoxy(info_.curx, info_.cury);
     textattr(info_.attribute);
   }
-  savedtext(const savedtext&) = delete;
-  savedtext& operator=(const savedtext&) = delete;
+  SavedText(const SavedText&) = delete;
+  SavedText& operator=(const SavedText&) = delete;
 
  private:
   text_info info_;
@@ -121,12 +121,12 @@ class savedtext {
 // teletype output into the console: at the cursor, unconfined by the window,
 // keeping the cells' attributes, scrolling the whole screen at row 25, "\n"
 // as CR LF. Otherwise they go to the stream as UTF-8.
-int dosprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-int vdosprintf(const char* fmt, va_list ap);
-void dosputs(std::string_view text);  // no line end added
+int dos_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int vdos_printf(const char* fmt, va_list ap);
+void dos_puts(std::string_view text);  // no line end added
 // Text the user gave (an argument) in UTF-8: on a stream unchanged, on the
 // screen in code page 852 where it has the characters ('?' where not).
-void dosputs_utf8(std::string_view utf8);
+void dos_puts_utf8(std::string_view utf8);
 // Whether standard output is a terminal: a shell prompt then follows the output.
 bool stdout_is_terminal();
 

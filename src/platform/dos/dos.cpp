@@ -18,12 +18,12 @@ namespace ratolin {
 
 int getdisk() { return kDriveC; }
 
-int diskfree(const char* target, std::uint64_t* bytes) {
+int disk_free(const char* target, std::uint64_t* bytes) {
   std::string path = native_path(target != nullptr ? target : "");
   std::size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   struct statvfs vfs {};
-  int rc = devicecall(kDiskC, Access::read, [&] {
+  int rc = device_call(kDiskC, Access::read, [&] {
     int r;
     do r = ::statvfs(dir.c_str(), &vfs);
     while (r != 0 && errno == EINTR);
@@ -37,7 +37,7 @@ int diskfree(const char* target, std::uint64_t* bytes) {
   return 0;
 }
 
-int progdir(char* dir) {
+int program_dir(char* dir) {
   dir[0] = '\0';
   char exe[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -54,7 +54,7 @@ int progdir(char* dir) {
   return -1;
 }
 
-void dosexit(int code) {
+void dos_exit(int code) {
   close_backend();
   std::fflush(stdout);
   std::exit(code);

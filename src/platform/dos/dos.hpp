@@ -59,15 +59,15 @@ int getdisk();  // the current drive, 0 for A: always C:
 // The bytes free to an unprivileged user in the file system that a new file
 // named target would go to (its directory, or the working directory), 64-bit.
 // 0, or -1 with errno; a device fault goes to the critical-error handler.
-int diskfree(const char* target, std::uint64_t* bytes);
+int disk_free(const char* target, std::uint64_t* bytes);
 
 // --- The program ------------------------------------------------------------
 // The directory the program was started from, with its trailing "/", into a
 // kMaxNativePath buffer: from /proc/self/exe, else the directory part of
 // progpath. 0, or -1 and "" when there is none or it does not fit.
-int progdir(char* dir);
+int program_dir(char* dir);
 
 // Ends the program: gives the terminal back, then exits with code.
-[[noreturn]] void dosexit(int code);
+[[noreturn]] void dos_exit(int code);
 
 }  // namespace ratolin

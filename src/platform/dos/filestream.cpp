@@ -61,7 +61,7 @@ int FileStream::open_as(const char* name, int flags, const CriticalDevice& devic
   path_ = native_path(name != nullptr ? name : "");
   device_ = device;
   int fd = -1;
-  if (devicecall(device, Access::write, [&] {
+  if (device_call(device, Access::write, [&] {
         do fd = ::open(path_.c_str(), flags, 0666);
         while (fd < 0 && errno == EINTR);
         return fd >= 0 ? 0 : errno;
@@ -130,7 +130,7 @@ int FileStream::drain() {
   int err = 0;
   while (done < buf_.size()) {
     long n = 0;
-    if (devicecall(device_, Access::write, [&] {
+    if (device_call(device_, Access::write, [&] {
           for (;;) {
             n = sys_write(fd_, buf_.data() + done, buf_.size() - done);
             if (n > 0) return 0;

@@ -49,7 +49,7 @@ bool critical_retry(int err, const CriticalDevice& device, Access access);
 // Runs op, which returns 0 or an errno value, until it succeeds or its
 // failure is not to be retried. Returns 0, or -1 with errno set.
 template <class Op>
-int devicecall(const CriticalDevice& device, Access access, Op&& op) {
+int device_call(const CriticalDevice& device, Access access, Op&& op) {
   for (;;) {
     int err = op();
     if (err == 0) return 0;

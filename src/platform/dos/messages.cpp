@@ -106,7 +106,7 @@ void setdoschyba() { setchyba(doschyba_text(errno)); }
 void clearchyba() { setchyba(doschyby[0].data()); }
 
 void printchyba(const char* context) {
-  dosprintf("%s: %s\n", context, chyba);
+  dos_printf("%s: %s\n", context, chyba);
   clearchyba();
 }
 

@@ -72,7 +72,7 @@ int findfirst(const char* name, int attrib) {
   // only what a link leads to, and only a regular file.
   const bool any = (attrib & FA_DIREC) != 0;
   struct stat st {};
-  if (devicecall(kDiskC, Access::read, [&] {
+  if (device_call(kDiskC, Access::read, [&] {
         int rc = any ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
         return rc == 0 ? 0 : errno;
       }) != 0)

@@ -112,7 +112,7 @@ class DeviceStream : public PrinterStream {
     std::string text;
     append_crlf(text, data, size);
     std::size_t done = 0;
-    if (devicecall(device_, Access::write, [&] {
+    if (device_call(device_, Access::write, [&] {
           return write_with_deadline(fd_, text.data(), text.size(), report_deadline_ms, done);
         }) != 0)
       return errno;
@@ -225,7 +225,7 @@ int biosprint(int cmd, int abyte, int port) {
   return LPT_TIMEOUT;
 }
 
-std::unique_ptr<PrinterStream> openlpt(const char* name) {
+std::unique_ptr<PrinterStream> open_lpt(const char* name) {
   int port = -1;
   if (std::strlen(name) == 4 && ascii_iequal(name, "lpt", 3) && name[3] >= '1' && name[3] <= '3')
     port = name[3] - '1';

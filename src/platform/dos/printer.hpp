@@ -44,7 +44,7 @@ class PrinterStream : public OutStream {
 // text mode: "\n" goes out as CR LF, except to a queue, which wants LF.
 // A device fault while writing goes to the critical-error handler.
 // Null with errno when it cannot be opened.
-std::unique_ptr<PrinterStream> openlpt(const char* name);
+std::unique_ptr<PrinterStream> open_lpt(const char* name);
 
 // --- The pieces, for the tests and the manual -------------------------------
 

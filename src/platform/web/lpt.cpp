@@ -72,7 +72,7 @@ int biosprint(int cmd, int abyte, int port) {
   return port == kPagePort ? LPT_READY : LPT_TIMEOUT;
 }
 
-std::unique_ptr<PrinterStream> openlpt(const char* name) {
+std::unique_ptr<PrinterStream> open_lpt(const char* name) {
   if (std::strlen(name) == 4 && strncasecmp(name, "lpt", 3) == 0 && name[3] == '1' + kPagePort)
     return std::make_unique<PageStream>();
   errno = ENODEV;

@@ -13,5 +13,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE unsigned ratolin_web_frame() { return ratolin::w
 
 int main(int argc, char** argv) {
   ratolin::set_backend_factory(ratolin::open_web_backend);
-  ratolin::dosexit(ratolin::ratolinmain(argc, argv));
+  ratolin::dos_exit(ratolin::ratolin_main(argc, argv));
 }

@@ -206,7 +206,7 @@ TEST(Console, TextInfo) {
   text_info ti{};
   gettextinfo(&ti);
   EXPECT_EQ((std::vector<int>{ti.winleft, ti.wintop, ti.winright, ti.winbottom, ti.attribute, ti.normattr,
-                              ti.currmode, ti.screenheight, ti.screenwidth, ti.curx, ti.cury}),
+                              ti.currmode, ti.screen_height, ti.screenwidth, ti.curx, ti.cury}),
             (std::vector<int>{3, 4, 50, 20, 0x4F, 7, C80, 25, 80, 5, 6}));
 }
 
@@ -299,7 +299,7 @@ TEST_P(Teletype, WritesAtTheCursor) {
   window(c.left, c.top, c.right, c.bottom);
   textattr(0x70);  // the window's attribute plays no part
   gotoxy(c.x, c.y);
-  dosputs(c.text);
+  dos_puts(c.text);
 
   for (const auto& f : c.expect)
     EXPECT_EQ(row_text(f.y, f.x, f.x + static_cast<int>(f.text.size()) - 1), f.text) << "at " << f.x << "," << f.y;
@@ -326,7 +326,7 @@ TEST(Teletype, RedirectedOutputLeavesTheScreen) {
   HeadlessBackend term;
   textmode(C80);
   auto before = console_state();
-  dosprintf("%s: %d\n", "x", 5);
+  dos_printf("%s: %d\n", "x", 5);
   EXPECT_EQ(term.stdout_text, "x: 5\n");
   EXPECT_EQ(console_state().cells, before.cells);
   EXPECT_EQ(console_state().curx, before.curx);

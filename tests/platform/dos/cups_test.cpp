@@ -54,7 +54,7 @@ TEST(CupsPort, JobArrivesAsTextWithItsFormFeed) {
   PrivateCups cups;
   if (!cups.unavailable.empty()) GTEST_SKIP() << cups.unavailable;
   ::setenv("RATOLIN_LPT3", "cups:ci", 1);
-  auto out = openlpt("lpt3");
+  auto out = open_lpt("lpt3");
   ASSERT_NE(out, nullptr);
   const std::string text = "Protokol o vypoctu:\n\nm: 2     \t\tz: 20     \t\t\nKonec protokolu\n\f";
   out->printf("%s", text.c_str());
@@ -69,12 +69,12 @@ TEST(CupsPort, RefusedJobIsReportedAsFailed) {
   if (!cups.unavailable.empty()) GTEST_SKIP() << cups.unavailable;
   ASSERT_TRUE(PrivateCups::run("cupsreject ci"));
   ::setenv("RATOLIN_LPT1", "cups:ci", 1);
-  auto out = openlpt("lpt1");
+  auto out = open_lpt("lpt1");
   ASSERT_NE(out, nullptr);
   out->printf("Konec protokolu\n\f");
   EXPECT_NE(out->close(), 0);
   ::setenv("RATOLIN_LPT1", "cups:nonexistent", 1);
-  out = openlpt("lpt1");
+  out = open_lpt("lpt1");
   ASSERT_NE(out, nullptr);
   out->printf("Konec protokolu\n\f");
   EXPECT_NE(out->close(), 0);
@@ -117,7 +117,7 @@ TEST(CupsPort, AServerThatNeverAnswersIsATimeoutAtTheDeadline) {
     EXPECT_LT(seconds_since(start), kLimit) << "the printer check";
 
     start = Clock::now();
-    auto out = openlpt(c.device);
+    auto out = open_lpt(c.device);
     ASSERT_NE(out, nullptr);
     out->printf("Konec protokolu\n\f");
     EXPECT_NE(out->close(), 0);

@@ -157,15 +157,15 @@ TEST(Disk, FreeSpaceOfTheTargetsDirectory) {
   // The same file system whether the separator is typed as "/" or "\".
   for (std::string target : {dir / "new.txt", dir.path().string() + "\\new.txt"}) {
     bytes = 0;
-    ASSERT_EQ(diskfree(target.c_str(), &bytes), 0) << target;
+    ASSERT_EQ(disk_free(target.c_str(), &bytes), 0) << target;
     // Another process may write meanwhile: same order of magnitude, not the same byte.
     EXPECT_NEAR(static_cast<double>(bytes), static_cast<double>(expected), 64.0 * 1024 * 1024) << target;
   }
   // A bare name: the working directory's file system.
-  ASSERT_EQ(diskfree("new.txt", &bytes), 0);
+  ASSERT_EQ(disk_free("new.txt", &bytes), 0);
 
   bytes = 7;
-  EXPECT_EQ(diskfree((dir / "no-dir/new.txt").c_str(), &bytes), -1);
+  EXPECT_EQ(disk_free((dir / "no-dir/new.txt").c_str(), &bytes), -1);
   EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(bytes, 7u);
   EXPECT_EQ(calls, 0);  // an ordinary error
@@ -179,10 +179,10 @@ TEST(Program, DirectoryIsTheExecutables) {
   std::string expected = std::filesystem::canonical(std::string(build) + "/tests").string() + "/";
   char dir[kMaxNativePath];
   if (expected.size() > kMaxNativePath - 1) {
-    EXPECT_EQ(progdir(dir), -1);  // too long: none
+    EXPECT_EQ(program_dir(dir), -1);  // too long: none
     EXPECT_STREQ(dir, "");
   } else {
-    ASSERT_EQ(progdir(dir), 0);
+    ASSERT_EQ(program_dir(dir), 0);
     EXPECT_EQ(std::string(dir), expected);
   }
 }
@@ -207,7 +207,7 @@ TEST(Program, DirectoryFromArgumentZeroWithoutProc) {
       test::PrivateTmpfs none("/proc", MS_RDONLY, "size=4k");
       copy_text(progpath, c.argv0);
       char dir[kMaxNativePath];
-      int rc = progdir(dir);
+      int rc = program_dir(dir);
       std::fprintf(stderr, "[%d %s]", rc, dir);
       std::_Exit(none.mounted() ? 0 : 1);
     };
@@ -215,7 +215,7 @@ TEST(Program, DirectoryFromArgumentZeroWithoutProc) {
   }
 }
 
-// A backend the factory makes, as the product's is: dosexit must close it.
+// A backend the factory makes, as the product's is: dos_exit must close it.
 struct ClosingBackend : HeadlessBackend {
   void close(const ConsoleState&) override { std::fputs("backend closed\n", stderr); }
 };
@@ -226,7 +226,7 @@ TEST(Program, DosexitClosesTheBackendAndExits) {
         set_backend_factory([]() -> std::unique_ptr<Backend> { return std::make_unique<ClosingBackend>(); });
         install_backend(nullptr);
         textmode(C80);
-        dosexit(4);
+        dos_exit(4);
       },
       ::testing::ExitedWithCode(4), "backend closed");
 }

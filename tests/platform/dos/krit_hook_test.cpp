@@ -84,7 +84,7 @@ TEST_P(CriticalHook, AsksTheHandlerAndRetries) {
 
   int attempts = 0;
   errno = 0;
-  int rc = devicecall(*c.device, c.access, [&] {
+  int rc = device_call(*c.device, c.access, [&] {
     ++attempts;
     return c.results[std::min<std::size_t>(attempts - 1, c.results.size() - 1)];
   });
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CriticalHook, WithoutHandlerAFaultIsAnError) {
   int attempts = 0;
-  EXPECT_EQ(devicecall(kDiskC, Access::write, [&] { return ++attempts, EROFS; }), -1);
+  EXPECT_EQ(device_call(kDiskC, Access::write, [&] { return ++attempts, EROFS; }), -1);
   EXPECT_EQ(errno, EROFS);
   EXPECT_EQ(attempts, 1);
 }
@@ -131,10 +131,10 @@ TEST(CriticalHook, FaultInsideTheHandlerIsNotSentToIt) {
   int calls = 0, inner = 0;
   harderr([&](int, int, const char*) {
     ++calls;
-    inner = devicecall(kDiskC, Access::write, [] { return EIO; });
+    inner = device_call(kDiskC, Access::write, [] { return EIO; });
     return kCriticalIgnore;
   });
-  EXPECT_EQ(devicecall(kDiskC, Access::write, [] { return EIO; }), -1);
+  EXPECT_EQ(device_call(kDiskC, Access::write, [] { return EIO; }), -1);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(inner, -1);
   harderr(nullptr);

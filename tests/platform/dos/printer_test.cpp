@@ -131,7 +131,7 @@ TEST(LptFile, ReadyAndAppendedWithCrLf) {
   EXPECT_EQ(biosprint(0, '\n', 1), LPT_READY);
   EXPECT_FALSE(fs::exists(file)) << "a file has no paper to advance";
   for (const char* text : {"a\nb\n", "c\f"}) {
-    auto out = openlpt("LPT2");
+    auto out = open_lpt("LPT2");
     ASSERT_NE(out, nullptr);
     out->printf("%s", text);
     EXPECT_EQ(out->close(), 0);
@@ -148,7 +148,7 @@ TEST(LptOpen, RefusesWhatIsNoPort) {
                {"prn", ENOENT}};
   for (const Case& c : cases) {
     errno = 0;
-    EXPECT_EQ(openlpt(c.name), nullptr) << c.name;
+    EXPECT_EQ(open_lpt(c.name), nullptr) << c.name;
     EXPECT_EQ(errno, c.err) << c.name;
   }
   EXPECT_EQ(biosprint(2, 0, 2), LPT_TIMEOUT);
@@ -158,7 +158,7 @@ TEST(LptFile, UnwritableFileFailsToOpen) {
   ::setenv("RATOLIN_LPT1", "/nonexistent-dir/out.prn", 1);
   EXPECT_EQ(biosprint(2, 0, 0), LPT_READY);
   errno = 0;
-  EXPECT_EQ(openlpt("lpt1"), nullptr);
+  EXPECT_EQ(open_lpt("lpt1"), nullptr);
   EXPECT_EQ(errno, ENOENT);
 }
 
@@ -171,13 +171,13 @@ TEST(LptDevice, PipeWithoutReaderTimesOutAndWithOneIsReady) {
   ::setenv("RATOLIN_LPT1", fifo.c_str(), 1);
   ASSERT_EQ(lpt_target(0).kind, LptTarget::device);
   EXPECT_EQ(biosprint(2, 0, 0), LPT_TIMEOUT);
-  EXPECT_EQ(openlpt("lpt1"), nullptr);
+  EXPECT_EQ(open_lpt("lpt1"), nullptr);
 
   int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(biosprint(1, 0, 0), LPT_READY);
   EXPECT_EQ(biosprint(0, '\n', 0), LPT_READY);
-  auto out = openlpt("lpt1");
+  auto out = open_lpt("lpt1");
   ASSERT_NE(out, nullptr);
   out->printf("Konec\n\f");
   EXPECT_EQ(out->close(), 0);
@@ -193,7 +193,7 @@ TEST(LptDevice, PipeWithoutReaderTimesOutAndWithOneIsReady) {
   }
   set_lpt_deadlines(50, 50);
   EXPECT_EQ(biosprint(0, '\n', 0) & LPT_TIMEOUT, LPT_TIMEOUT);
-  out = openlpt("lpt1");
+  out = open_lpt("lpt1");
   ASSERT_NE(out, nullptr);
   EXPECT_FALSE(out->printf("Protokol\n") > 0);
   EXPECT_EQ(out->close(), -1);
@@ -216,7 +216,7 @@ TEST(LptDevice, FaultGoesToTheCriticalErrorHandler) {
     seen.push_back({errval, ax, device});
     return seen.size() < 2 ? kCriticalRetry : kCriticalFail;
   });
-  auto out = openlpt("lpt2");
+  auto out = open_lpt("lpt2");
   ASSERT_NE(out, nullptr);
   out->printf("Konec\n");
   EXPECT_EQ(out->close(), -1);
