@@ -10,18 +10,12 @@
 #include <vector>
 
 #include "platform/dos/printer.hpp"
+#include "nul_fields.hpp"
 
 using namespace ratolin;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0 && parts.size() < 3) {
-      parts.emplace_back();
-    } else {
-      parts.back() += static_cast<char>(data[i]);
-    }
-  }
+  std::vector<std::string> parts = fuzz::nul_fields(data, size, 3);
   auto part = [&](std::size_t i) { return i < parts.size() ? parts[i].c_str() : nullptr; };
   std::uint8_t s = cups_bios_status(part(0), part(1), part(2));
   const std::uint8_t known = LPT_NOTBUSY | LPT_SELECTED | LPT_PAPEROUT;

@@ -13,18 +13,12 @@
 #include "platform/dos/dos.hpp"
 #include "platform/dos/flags.hpp"
 #include "video/search.hpp"
+#include "nul_fields.hpp"
 
 using namespace ratolin;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0 && parts.size() < 3) {
-      parts.emplace_back();
-    } else {
-      parts.back() += static_cast<char>(data[i]);
-    }
-  }
+  std::vector<std::string> parts = fuzz::nul_fields(data, size, 3);
   parts.resize(3);
   const std::string& name = parts[0];
   // One buffer the environment points into: setenv would keep every old value.
