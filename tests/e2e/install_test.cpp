@@ -67,23 +67,11 @@ TEST(Install, StrippedWithItsDocumentsFindsItsDataAndUninstallsWithoutATrace) {
   EXPECT_EQ(unstripped_sections(prefix / "bin/ratolin"), std::vector<std::string>{});
   EXPECT_EQ(unstripped_sections(prefix / "bin/ratolin-calc"), std::vector<std::string>{});
   // The window's module, where the program looks for it, when the build has one.
-  if (fs::exists(fs::path(RATOLIN_BUILD_DIR) / "ratolin-window.so"))
+  if (fs::exists(fs::path(RATOLIN_BUILD_DIR) / "ratolin-window.so")) {
     EXPECT_TRUE(fs::is_regular_file(prefix / "lib/ratolin/ratolin-window.so"));
-
-  fs::create_directory(dir.path() / "elsewhere");
-  {
-    PtyOptions o;
-    o.cwd = dir / "elsewhere";
-    o.env = {"PATH=/usr/bin:/bin"};
-    PtyProgram p(ratolin({"-novga", "-nowaits"}, (prefix / "bin/ratolin").string()), o);
-    ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
-    p.send("\x1bOP");
-    EXPECT_TRUE(p.wait_text("RATOLIN 1.16f - NÁPOVĚDA", kPatience)) << p.screen().dump();
-    p.send("\x1b");
-    ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
-    p.send("\x1b");
-    EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
   }
+
+  expect_finds_its_data(prefix / "bin/ratolin", dir / "elsewhere");
 
   // ratolin-calc, with no data files to find.
   Outcome calc = run({(prefix / "bin/ratolin-calc").string(), "z=20", "m=2", "-f", "csv"});

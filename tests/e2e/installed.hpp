@@ -2,6 +2,7 @@
 #pragma once
 
 #include <elf.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
@@ -44,6 +45,23 @@ inline std::vector<std::string> unstripped_sections(const std::filesystem::path&
     if (sh.sh_type == SHT_SYMTAB || name.starts_with(".debug")) found.push_back(name);
   }
   return found;
+}
+
+// An installed copy started from a directory of its own with a plain PATH
+// finds its data files: the main menu shows, F1 opens the help, Esc ends it.
+inline void expect_finds_its_data(const std::filesystem::path& binary, const std::filesystem::path& elsewhere) {
+  std::filesystem::create_directory(elsewhere);
+  PtyOptions o;
+  o.cwd = elsewhere;
+  o.env = {"PATH=/usr/bin:/bin"};
+  PtyProgram p(ratolin({"-novga", "-nowaits"}, binary.string()), o);
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.send("\x1bOP");
+  EXPECT_TRUE(p.wait_text("RATOLIN 1.16f - NÁPOVĚDA", kPatience)) << p.screen().dump();
+  p.send("\x1b");
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.send("\x1b");
+  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
 }
 
 }  // namespace ratolin::test

@@ -94,18 +94,7 @@ TEST_F(Package, UnpackedProgramStartsFromAnyDirectoryAndFindsItsData) {
   test::TempDir root;
   Outcome x = run({"dpkg-deb", "-x", deb_.string(), root.path().string()});
   ASSERT_TRUE(exited_with(x.status, 0)) << x.err;
-  fs::create_directory(root.path() / "elsewhere");
-  PtyOptions o;
-  o.cwd = root / "elsewhere";
-  o.env = {"PATH=/usr/bin:/bin"};
-  PtyProgram p(ratolin({"-novga", "-nowaits"}, (root.path() / "usr/bin/ratolin").string()), o);
-  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
-  p.send("\x1bOP");
-  EXPECT_TRUE(p.wait_text("RATOLIN 1.16f - NÁPOVĚDA", kPatience)) << p.screen().dump();
-  p.send("\x1b");
-  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
-  p.send("\x1b");
-  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+  expect_finds_its_data(root.path() / "usr/bin/ratolin", root / "elsewhere");
 }
 
 TEST_F(Package, LintianFindsNoError) {
