@@ -34,10 +34,11 @@ TEST(Glyphs, EveryCodeOfBothSetsHasAPrintableLikeness) {
       char32_t u = glyph(static_cast<std::uint8_t>(code), set);
       char c = to_ascii(u);
       EXPECT_TRUE(c >= 0x20 && c < 0x7F) << code;
-      if (c == '?')
+      if (c == '?') {
         EXPECT_NE(std::find(std::begin(kWithoutLikeness), std::end(kWithoutLikeness), u), std::end(kWithoutLikeness))
             << "code " << code << (set == Charset::cp852 ? " of 852" : " of 437") << ", U+" << std::hex
             << static_cast<unsigned>(u) << ", has no likeness of its own";
+      }
     }
 }
 
