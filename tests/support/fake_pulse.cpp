@@ -24,15 +24,15 @@ void note(const std::string& line) {
 
 extern "C" {
 
-void* pa_simple_new(const char*, const char*, int, const char*, const char*, const void* spec, const void*,
+void* pa_simple_new(const char*, const char*, int, const char*, const char*, const void* format, const void*,
                     const void*, int*) {
-  // The sample spec: format, rate, channels.
-  struct Spec {
+  // The sample format the stream asks for: encoding, rate, channels.
+  struct SampleFormat {
     int format;
     unsigned rate;
     unsigned char channels;
   };
-  const auto* s = static_cast<const Spec*>(spec);
+  const auto* s = static_cast<const SampleFormat*>(format);
   note("new " + std::to_string(s->format) + " " + std::to_string(s->rate) + " " + std::to_string(s->channels));
   static int stream;
   return &stream;
