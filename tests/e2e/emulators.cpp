@@ -322,20 +322,13 @@ class Session {
   // The program's process in the shell's session, if it runs.
   pid_t program_pid() const {
     for (pid_t p : session_members(shell_sid())) {
-      std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
-      std::string name;
-      comm >> name;
-      if (name == "ratolin") return p;
+      if (proc_file(p, "comm") == "ratolin\n") return p;
     }
     return -1;
   }
   char program_state() const {
     pid_t p = program_pid();
-    if (p <= 0) return '-';
-    std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::size_t at = text.rfind(')');
-    return at != std::string::npos && at + 2 < text.size() ? text[at + 2] : '?';
+    return p > 0 ? proc_state(p) : '-';
   }
 
   bool keys(const std::vector<std::string>& names) {

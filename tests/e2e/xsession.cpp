@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,31 @@ void Spawned::stop() {
   pid_ = -1;
 }
 
+std::string proc_file(pid_t pid, const char* what) {
+  // Plain reads: an ifstream throws when the process ends between open and read (ESRCH).
+  std::string path = "/proc/" + std::to_string(pid) + "/" + what;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      text.clear();
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+char proc_state(pid_t pid) {
+  std::string text = proc_file(pid, "stat");
+  std::size_t at = text.rfind(')');
+  return at != std::string::npos && at + 2 < text.size() ? text[at + 2] : '-';
+}
+
 std::vector<pid_t> session_members(pid_t sid) {
   std::vector<pid_t> found;
   if (sid <= 0) return found;
@@ -122,8 +148,7 @@ std::vector<pid_t> session_members(pid_t sid) {
     char* end = nullptr;
     long pid = std::strtol(e->d_name, &end, 10);
     if (pid <= 0 || *end != '\0') continue;
-    std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text = proc_file(static_cast<pid_t>(pid), "stat");
     // pid (comm) state ppid pgrp session: comm may hold blanks and parentheses.
     std::size_t close_paren = text.rfind(')');
     if (close_paren == std::string::npos) continue;

@@ -38,6 +38,10 @@ class Spawned {
   pid_t pid_ = -1;
 };
 
+// /proc/<pid>/<what>; empty when the process has gone (even between open and read).
+std::string proc_file(pid_t pid, const char* what);
+// The state letter of /proc/<pid>/stat ('R', 'S', 'T', ...); '-' when the process has gone.
+char proc_state(pid_t pid);
 // The processes of a session, as /proc lists them.
 std::vector<pid_t> session_members(pid_t sid);
 // SIGKILL to every process of the session; waits until none is left.
