@@ -118,8 +118,11 @@ void on_stop(int sig) {
   // (it does not wait for us, only for the wrapper): stopping now would be for good.
   if (g_continues == continues) {
     signal(sig, SIG_DFL);
-    unblock(sig);
-    raise(sig);  // stops here, unless the process group is orphaned
+    // A second Ctrl+Z during this handler is pending already and is the stop:
+    // raising one more would stop us again after fg, unseen by the shell.
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || !sigismember(&pending, sig)) raise(sig);
+    unblock(sig);  // stops here, unless the process group is orphaned
     install(sig, on_stop);
   }
   raw_again();
