@@ -3,12 +3,28 @@
 // the options and whether the display counts as VGA; the rest are keys.
 //
 // Each run works in a private temporary directory: the reports are saved
-// there (a typed name never holds a path separator) and LPT1 and LPT2 print
-// to files there, LPT3 to no printer; the data files are a copy beside it.
-// After each run nothing but plain files may stand in it, nothing may have
-// appeared beside it, and the working directory must still be it; then it is
-// emptied for the next run.
+// there (a typed name never holds a path separator), LPT1 prints to a file
+// there, LPT3 to no printer, and LPT2 is a printer that takes the line feed
+// of the check and then nothing more (a FIFO beside the working directory
+// whose buffer is full but for one byte), so a report sent to it stalls and
+// the device fault goes to the critical-error dialog. The data files are a
+// copy beside it.
+//
+// Where the system lets a process have mounts of its own (a mount namespace,
+// as root or in a user namespace), the private directory is a memory file
+// system seen by this process only, and the working directory a mount of its
+// own, which the first byte can make read-only for a run: a save or a print
+// to LPT1 then meets a write-protected disk, the critical-error dialog's disk
+// case. Elsewhere the directory is an ordinary one and no run is read-only.
+//
+// After each run nothing but plain files may stand in it,
+// nothing may have appeared beside it, and the working directory must still
+// be it; then it is emptied for the next run.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +66,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string g_root, g_work;
+int g_lpt2_read = -1, g_lpt2_write = -1;  // the stalled printer's both ends, held for the whole run
+constexpr int kPipeSize = 4096;
+bool g_mounted = false;      // the private directory is a file system of our own
+bool g_read_only = false;    // the working directory is mounted read-only now
 const std::string kProgram = std::string(RATOLIN_BINARY_DIR) + "/ratolin";
 
 void show_screen() {
@@ -78,8 +98,59 @@ std::vector<std::string> entries(const std::string& dir) {
 }
 
 void remove_root() {
+  if (g_root.empty()) return;
   std::error_code ignored;
-  if (!g_root.empty()) fs::remove_all(g_root, ignored);
+  fs::remove_all(g_root, ignored);
+  if (g_mounted) {
+    ::umount2(g_work.c_str(), MNT_DETACH);
+    ::umount2(g_root.c_str(), MNT_DETACH);
+    ::rmdir(g_root.c_str());
+  }
+}
+
+bool write_text(const char* path, const std::string& text) {
+  int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return ok;
+}
+
+// A mount namespace of our own, as root or else in a user namespace; false
+// where the system allows neither.
+bool own_mount_namespace() {
+  if (::unshare(CLONE_NEWNS) != 0) {
+    uid_t uid = ::getuid();
+    gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    write_text("/proc/self/setgroups", "deny");
+    if (!write_text("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+        !write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
+      fail("no identity in the user namespace");
+  }
+  // Nothing mounted here is seen outside.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("cannot make the mounts private");
+  return true;
+}
+
+constexpr unsigned long kMountFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+
+// The private directory as a memory file system and the working directory
+// as a mount of its own in it; false where that cannot be had.
+bool mount_private_dirs() {
+  if (!own_mount_namespace()) return false;
+  if (::mount("ratolin-fuzz", g_root.c_str(), "tmpfs", kMountFlags, "mode=0700,size=64m") != 0) return false;
+  g_mounted = true;
+  if (::mkdir(g_work.c_str(), 0700) != 0 || ::mount(g_work.c_str(), g_work.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    fail("cannot mount the working directory");
+  return true;
+}
+
+void set_read_only(bool on) {
+  if (on == g_read_only) return;
+  unsigned long flags = MS_REMOUNT | MS_BIND | kMountFlags | (on ? MS_RDONLY : 0);
+  if (::mount(nullptr, g_work.c_str(), nullptr, flags, nullptr) != 0) fail("cannot remount the working directory");
+  g_read_only = on;
 }
 
 // The state a fresh process starts with, subsystem by subsystem from the
@@ -108,13 +179,34 @@ void reset_program_state() {
   reset_clock();
 }
 
+// The stalled printer's buffer full again but for the one byte the check's
+// line feed takes.
+void fill_lpt2() {
+  int queued = 0;
+  if (::ioctl(g_lpt2_read, FIONREAD, &queued) == 0 && queued == kPipeSize - 1) return;
+  char buf[kPipeSize];
+  while (::read(g_lpt2_read, buf, sizeof buf) > 0) {
+  }
+  std::memset(buf, 'x', sizeof buf);
+  if (::write(g_lpt2_write, buf, kPipeSize - 1) != kPipeSize - 1) fail("cannot fill the LPT2 FIFO");
+}
+
+void make_lpt2(const std::string& path) {
+  if (::mkfifo(path.c_str(), 0600) != 0) fail("no FIFO for LPT2");
+  g_lpt2_read = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  g_lpt2_write = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (g_lpt2_read < 0 || g_lpt2_write < 0 || ::fcntl(g_lpt2_write, F_SETPIPE_SZ, kPipeSize) != kPipeSize)
+    fail("cannot open the LPT2 FIFO");
+  fill_lpt2();
+}
+
 // What a run left in the working directory: plain files only, and nothing
-// beside the directory.
+// beside the directory but the data and the FIFO.
 void check_and_empty_work() {
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd) == nullptr || g_work != cwd) fail("the working directory changed");
   std::vector<std::string> beside = entries(g_root);
-  if (beside.size() != 2) fail("something was written beside the working directory");
+  if (beside.size() != 3) fail("something was written beside the working directory");
   for (const std::string& name : entries(g_work)) {
     std::string path = g_work + "/" + name;
     struct stat st;
@@ -133,10 +225,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (::mkdtemp(buf.data()) == nullptr) fail("no temporary directory");
   g_root = buf.data();
   g_work = g_root + "/work";
-  if (::mkdir(g_work.c_str(), 0700) != 0 || ::chdir(g_work.c_str()) != 0) fail("no working directory");
   std::atexit(remove_root);
+  // Before the working directory is entered: the mounts go over it.
+  if (!mount_private_dirs() && ::mkdir(g_work.c_str(), 0700) != 0) fail("no working directory");
+  if (::chdir(g_work.c_str()) != 0) fail("no working directory");
   ::setenv("RATOLIN_LPT1", (g_work + "/lpt1.txt").c_str(), 1);
-  ::setenv("RATOLIN_LPT2", (g_work + "/lpt2.txt").c_str(), 1);
+  make_lpt2(g_root + "/lpt2");
+  ::setenv("RATOLIN_LPT2", (g_root + "/lpt2").c_str(), 1);
   ::setenv("RATOLIN_LPT3", "", 1);
   ::unsetenv("windir");
   // The data files are copied beside the working directory and found through
@@ -152,6 +247,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// The first byte: 1 -novga, 2 -noczech, 4 -nowaits, 8 a display that is not
+// VGA, 0x10 a read-only working directory (where mounts can be had).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::vector<std::string> args = {kProgram};
@@ -163,6 +260,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
 
   reset_program_state();
+  // The stalled printer gives up at once instead of after the deadline: the
+  // same outcome without the wait.
+  set_lpt_deadlines(0, 0);
+  fill_lpt2();
+  set_read_only(g_mounted && (data[0] & 0x10) != 0);
   fuzz::KeyFeed keys(data + 1, size - 1);
   keys.vga = (data[0] & 8) == 0;
   // RATOLIN_FUZZ_SHOW=1 shows the screen at every key read, to see where an input goes.
@@ -175,6 +277,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int code = ratolin_main(static_cast<int>(args.size()), argv.data());
   if (code != 0 && !(code == 3 && !keys.vga && (data[0] & 1) == 0)) fail("exit code " + std::to_string(code));
   reset_program_state();
+  set_read_only(false);
   check_and_empty_work();
   return 0;
 }
