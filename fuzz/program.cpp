@@ -17,9 +17,9 @@
 // to LPT1 then meets a write-protected disk, the critical-error dialog's disk
 // case. Elsewhere the directory is an ordinary one and no run is read-only.
 //
-// After each run nothing but plain files may stand in it,
-// nothing may have appeared beside it, and the working directory must still
-// be it; then it is emptied for the next run.
+// After each run nothing but plain files may stand in the working
+// directory, nothing may have appeared beside it, and it must still be the
+// working directory; then it is emptied for the next run.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -68,8 +68,9 @@ namespace {
 std::string g_root, g_work;
 int g_lpt2_read = -1, g_lpt2_write = -1;  // the stalled printer's both ends, held for the whole run
 constexpr int kPipeSize = 4096;
-bool g_mounted = false;      // the private directory is a file system of our own
-bool g_read_only = false;    // the working directory is mounted read-only now
+bool g_mounted = false;     // the private directory is a file system of our own
+bool g_protectable = false; // the working directory a mount of its own, which can be made read-only
+bool g_read_only = false;   // and is now
 const std::string kProgram = std::string(RATOLIN_BINARY_DIR) + "/ratolin";
 
 void show_screen() {
@@ -128,22 +129,21 @@ bool own_mount_namespace() {
         !write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
       fail("no identity in the user namespace");
   }
-  // Nothing mounted here is seen outside.
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("cannot make the mounts private");
-  return true;
+  // Nothing mounted here may be seen outside; where that cannot be made sure, nothing is mounted.
+  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 constexpr unsigned long kMountFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
 
 // The private directory as a memory file system and the working directory
-// as a mount of its own in it; false where that cannot be had.
-bool mount_private_dirs() {
-  if (!own_mount_namespace()) return false;
-  if (::mount("ratolin-fuzz", g_root.c_str(), "tmpfs", kMountFlags, "mode=0700,size=64m") != 0) return false;
-  g_mounted = true;
-  if (::mkdir(g_work.c_str(), 0700) != 0 || ::mount(g_work.c_str(), g_work.c_str(), nullptr, MS_BIND, nullptr) != 0)
-    fail("cannot mount the working directory");
-  return true;
+// as a mount of its own in it, as far as the system allows; then the
+// working directory is made.
+void make_private_dirs() {
+  if (own_mount_namespace() &&
+      ::mount("ratolin-fuzz", g_root.c_str(), "tmpfs", kMountFlags, "mode=0700,size=64m") == 0)
+    g_mounted = true;
+  if (::mkdir(g_work.c_str(), 0700) != 0) fail("no working directory");
+  g_protectable = g_mounted && ::mount(g_work.c_str(), g_work.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
 void set_read_only(bool on) {
@@ -227,7 +227,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_work = g_root + "/work";
   std::atexit(remove_root);
   // Before the working directory is entered: the mounts go over it.
-  if (!mount_private_dirs() && ::mkdir(g_work.c_str(), 0700) != 0) fail("no working directory");
+  make_private_dirs();
   if (::chdir(g_work.c_str()) != 0) fail("no working directory");
   ::setenv("RATOLIN_LPT1", (g_work + "/lpt1.txt").c_str(), 1);
   make_lpt2(g_root + "/lpt2");
@@ -264,7 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // same outcome without the wait.
   set_lpt_deadlines(0, 0);
   fill_lpt2();
-  set_read_only(g_mounted && (data[0] & 0x10) != 0);
+  set_read_only(g_protectable && (data[0] & 0x10) != 0);
   fuzz::KeyFeed keys(data + 1, size - 1);
   keys.vga = (data[0] & 8) == 0;
   // RATOLIN_FUZZ_SHOW=1 shows the screen at every key read, to see where an input goes.
