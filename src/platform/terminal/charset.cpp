@@ -60,6 +60,8 @@ LocaleCharset charset_named(std::string_view codeset) {
 }
 
 LocaleCharset locale_charset() {
+  // A name that says UTF-8 is UTF-8, installed or not: nothing to load.
+  if (is_utf8_name(codeset_of(locale_name()))) return charset_named("UTF-8");
   // The program's own locale stays "C"; this one is only looked at.
   locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (loc == static_cast<locale_t>(0)) return charset_named(codeset_of(locale_name()));

@@ -51,7 +51,24 @@ std::string defaults(const RenderCaps& caps) {
 
 }  // namespace
 
-Renderer::Renderer(RenderCaps caps, int cols, int rows) : caps_(caps), cols_(cols), rows_(rows) {
+Renderer::Renderer(RenderCaps caps, int cols, int rows) { reset(caps, cols, rows); }
+
+// The picture of the terminal is forgotten, so the arrays behind it need no
+// clearing: the next update writes every cell.
+void Renderer::reset(RenderCaps caps, int cols, int rows) {
+  caps_ = caps;
+  cols_ = cols;
+  rows_ = rows;
+  valid_ = false;
+  notice_shown_ = false;
+  cx_ = cy_ = 0;
+  pen_ = Look{};
+  pen_known_ = false;
+  cursor_visible_ = cursor_shape_ = -1;
+  palette_known_ = false;
+  codes_known_ = false;
+  frame_charset_ = Charset::cp437;
+  frame_blink_ = true;
   if (caps_.utf8) return;
   for (Charset set : {Charset::cp437, Charset::cp852})
     for (int code = 0; code < 256; ++code)
@@ -187,6 +204,7 @@ void Renderer::colour_params(std::string& p, std::uint32_t colour, bool foregrou
 }
 
 void Renderer::set_pen(std::string& out, const Look& look) {
+  if (pen_known_ && look.fg == pen_.fg && look.bg == pen_.bg && look.flags == pen_.flags) return;
   std::string p;
   if (!pen_known_) {
     p = "0";
@@ -224,6 +242,7 @@ std::string Renderer::update(const ConsoleState& s) {
   }
   bool full = !valid_;
   if (full) {
+    out.reserve(4096);
     out += "\x1b[0m\x1b[H\x1b[J";
     pen_known_ = false;
     cx_ = cy_ = 1;

@@ -32,6 +32,8 @@ class Renderer {
   explicit Renderer(RenderCaps caps, int cols = kScreenWidth, int rows = kScreenHeight);
 
   const RenderCaps& caps() const { return caps_; }
+  // As a new renderer with these capabilities would be, without making one.
+  void reset(RenderCaps caps, int cols, int rows);
   // A new terminal size; the next update repaints everything (or shows the notice).
   void resize(int cols, int rows);
   bool too_small() const { return cols_ < kScreenWidth || rows_ < kScreenHeight; }
@@ -59,7 +61,7 @@ class Renderer {
   char narrow(char32_t u) const;
 
   RenderCaps caps_;
-  int cols_, rows_;
+  int cols_ = kScreenWidth, rows_ = kScreenHeight;
   std::array<Look, kScreenWidth * kScreenHeight> shown_{};
   bool valid_ = false;
   bool notice_shown_ = false;

@@ -138,7 +138,7 @@ TerminalBackend::TerminalBackend(int fd, const termios& cooked)
     hooked = true;
   }
   ask_screen();
-  renderer_ = Renderer(caps_, cols_, rows_);
+  renderer_.reset(caps_, cols_, rows_);
   epoch_ = monotonic_ns();
   stdout_is_screen_ = is_controlling_terminal(STDOUT_FILENO);
 }
@@ -177,7 +177,7 @@ void TerminalBackend::claim_screen() {
   if (first) {
     settle_colours();
     caps_.sync = replies_.sync == 1 || replies_.sync == 2;
-    renderer_ = Renderer(caps_, cols_, rows_);  // nothing is drawn yet
+    renderer_.reset(caps_, cols_, rows_);  // nothing is drawn yet
   }
 
   // No answer: everything visible goes up.
@@ -223,7 +223,7 @@ void TerminalBackend::settle_colours() {
   take_start_replies();
   ask_palette_ = false;
   caps_.colours = colours_shown(env("TERM"), replies_.palette);
-  if (!has_drawn_) renderer_ = Renderer(caps_, cols_, rows_);
+  if (!has_drawn_) renderer_.reset(caps_, cols_, rows_);
 }
 
 void TerminalBackend::apply_events() {

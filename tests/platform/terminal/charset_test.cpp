@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace ratolin {
 namespace {
 
@@ -26,6 +28,35 @@ TEST(Charset, SetsByName) {
     LocaleCharset cs = charset_named(name);
     EXPECT_FALSE(cs.utf8) << name;
     EXPECT_EQ(cs.high, (std::array<char32_t, 128>{})) << name;
+  }
+}
+
+// LC_ALL, then LC_CTYPE, then LANG; a UTF-8 name is UTF-8 installed or not.
+TEST(Charset, TheLocaleInEffect) {
+  struct Case {
+    const char* lc_all;
+    const char* lc_ctype;
+    const char* lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", nullptr, nullptr, true},      {nullptr, "xx_XX.utf8", "C", true},
+      {nullptr, nullptr, "C.utf8", true},        {"C", "C.UTF-8", "C.UTF-8", false},
+      {"", "", "C.UTF-8", true},                 {"POSIX", nullptr, nullptr, false},
+      {nullptr, nullptr, nullptr, false},       {"xx_XX.UTF-8@euro", nullptr, nullptr, true},
+  };
+  const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  for (const Case& c : cases) {
+    const char* values[] = {c.lc_all, c.lc_ctype, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i] != nullptr) {
+        setenv(names[i], values[i], 1);
+      } else {
+        unsetenv(names[i]);
+      }
+    }
+    EXPECT_EQ(locale_charset().utf8, c.utf8) << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-")
+                                             << " " << (c.lang ? c.lang : "-");
   }
 }
 

@@ -171,6 +171,31 @@ TEST(Render, RandomChangesShowExactlyTheConsole) {
     }
 }
 
+// A renderer reset to other capabilities goes on exactly as a new one would,
+// whatever it had drawn (or been too small for) before.
+TEST(Render, AResetRendererWritesWhatANewOneWould) {
+  for (const ModeCase& before : kModes)
+    for (const ModeCase& after : kModes) {
+      SCOPED_TRACE(testing::Message() << before.name << " -> " << after.name);
+      std::mt19937 rng(7);
+      ConsoleState s;
+      s.cursor = NORMALCURSOR;
+      Renderer used(before.caps, 70, 20);
+      used.update(s);
+      used.resize(kScreenWidth, kScreenHeight);
+      for (int step = 0; step < 5; ++step) {
+        change(s, rng);
+        used.update(s);
+      }
+      used.reset(after.caps, kScreenWidth, kScreenHeight);
+      Renderer fresh(after.caps);
+      for (int step = 0; step < 5; ++step) {
+        ASSERT_EQ(used.update(s), fresh.update(s)) << "step " << step;
+        change(s, rng);
+      }
+    }
+}
+
 // A screen drawn once, and its renderer, with the cursor hidden unless a case shows it.
 struct Drawn {
   explicit Drawn(RenderCaps caps = {}) : r(caps) {
