@@ -76,6 +76,8 @@ class TerminalBackend final : public Backend {
   bool foreground() const { return tcgetpgrp(fd_) == getpgrp(); }
   void apply_events();
   void ask_screen();
+  void ask_palette();
+  void ask(std::string_view query);
   void claim_screen();
   void take_start_replies();
   void settle_colours();
@@ -104,6 +106,7 @@ class TerminalBackend final : public Backend {
   bool has_drawn_ = false;  // the queries are out, their replies not yet taken
   bool ask_palette_ = false;  // the colours wait for the palette query's answer
   bool replies_taken_ = false;
+  int reports_asked_ = 0;  // cursor reports the queries out will bring
   TermReplies replies_;
   std::int64_t reply_deadline_ = 0;
   std::int64_t epoch_ = 0;
@@ -117,14 +120,14 @@ TerminalBackend::TerminalBackend(int fd, const termios& cooked)
         if (foreground()) emit(b);
       }) {
   LocaleCharset cs = locale_charset();
-  TermInfo info = load_terminfo(nullptr, fd_);
   caps_.utf8 = cs.utf8;
   caps_.high = cs.high;
   caps_.linux_console = is_linux_console(env("TERM"));
-  TermEnv term_env{env("RATOLIN_COLORS"), env("TERM"), env("COLORTERM"), info};
+  // The way back to the terminal's defaults needs only what the environment
+  // says (the Linux console, its palette); the description, read while the
+  // terminal answers, only refines the colours.
+  TermEnv term_env{env("RATOLIN_COLORS"), env("TERM"), env("COLORTERM"), TermInfo{}};
   caps_.colours = choose_colour_mode(term_env);
-  ask_palette_ = palette_worth_asking(term_env, caps_.colours);
-  decoder_.add_sequences(info.keys);
   if (!cs.utf8) decoder_.set_single_byte(cs.high);
   terminal_size(fd_, cols_, rows_);
   if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
@@ -138,6 +141,12 @@ TerminalBackend::TerminalBackend(int fd, const termios& cooked)
     hooked = true;
   }
   ask_screen();
+
+  term_env.info = load_terminfo(nullptr, fd_);
+  caps_.colours = choose_colour_mode(term_env);
+  decoder_.add_sequences(term_env.info.keys);
+  ask_palette_ = palette_worth_asking(term_env, caps_.colours);
+  if (ask_palette_) ask_palette();
   renderer_.reset(caps_, cols_, rows_);
   epoch_ = monotonic_ns();
   stdout_is_screen_ = is_controlling_terminal(STDOUT_FILENO);
@@ -152,19 +161,27 @@ TerminalBackend::~TerminalBackend() {
   }
 }
 
-// Asks where the cursor is (and, once, whether synchronized update is known).
+// Asks where the cursor is (and whether synchronized update is known).
 // The replies are taken at the first frame, so the round trip overlaps the
 // program's own start-up.
 void TerminalBackend::ask_screen() {
   // The Linux console would print the mode query's final byte.
-  std::string query = caps_.linux_console ? "\x1b[6n" : "\x1b[?2026$p\x1b[6n";
-  // A description that promises 16 colours may belie the terminal: does it
-  // know colour 255 of a palette, or only 15?
-  if (ask_palette_) query = "\x1b]4;15;?\x1b\\\x1b]4;255;?\x1b\\" + query;
+  ask(caps_.linux_console ? "\x1b[6n" : "\x1b[?2026$p\x1b[6n");
+}
+
+// A description that promises 16 colours may belie the terminal: does it know
+// colour 255 of a palette, or only 15? A cursor report of its own marks the
+// end of the answers, as a terminal that knows no palette gives none.
+void TerminalBackend::ask_palette() { ask("\x1b]4;15;?\x1b\\\x1b]4;255;?\x1b\\\x1b[6n"); }
+
+// Each query ends with a cursor position request; the answers are all in
+// when as many reports have come, or the first query's deadline has passed.
+void TerminalBackend::ask(std::string_view query) {
   if (!write_all(fd_, query)) terminal_gone();
+  if (!asking_) reply_deadline_ = monotonic_ns() + kReplyTimeoutMs * 1'000'000LL;
   asking_ = true;
   replies_taken_ = false;
-  reply_deadline_ = monotonic_ns() + kReplyTimeoutMs * 1'000'000LL;
+  ++reports_asked_;
 }
 
 // Scrolls what the terminal showed into its scrollback, so the screen is
@@ -193,7 +210,7 @@ void TerminalBackend::take_start_replies() {
   replies_taken_ = true;
   std::string got;
   TermReplies replies;
-  while (replies.row == 0) {
+  while (replies.reports < reports_asked_) {
     auto left = static_cast<int>((reply_deadline_ - monotonic_ns()) / 1'000'000);
     if (left <= 0) break;
     pollfd p{fd_, POLLIN, 0};
@@ -208,11 +225,13 @@ void TerminalBackend::take_start_replies() {
     TermReplies part = take_replies(got);
     if (part.sync >= 0) replies.sync = part.sync;
     replies.palette = std::max(replies.palette, part.palette);
-    if (part.row != 0) {
+    if (part.reports > 0) {
       replies.row = part.row;
       replies.col = part.col;
+      replies.reports += part.reports;
     }
   }
+  reports_asked_ = 0;
   input_.append(got);  // keys typed meanwhile
   replies_ = replies;
 }

@@ -92,6 +92,7 @@ TermReplies take_replies(std::string& bytes) {
       if (b >= 0 && i < bytes.size() && bytes[i] == 'R') {
         r.row = a;
         r.col = b;
+        ++r.reports;
         bytes.erase(start, i + 1 - start);
         continue;
       }

@@ -18,7 +18,8 @@ bool write_all(int fd, std::string_view bytes);
 // The answers to the start-up queries, taken out of bytes read from the
 // terminal; whatever else was read (keys typed meanwhile) stays in bytes.
 struct TermReplies {
-  int row = 0, col = 0;  // cursor position report; 0: none
+  int row = 0, col = 0;  // cursor position report (the last); 0: none
+  int reports = 0;       // how many cursor position reports there were
   int sync = -1;         // mode 2026 report: 1 or 2 when the terminal knows it
   int palette = -1;      // the highest colour a palette report (OSC 4) told of; -1: none
 };

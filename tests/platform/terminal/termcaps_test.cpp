@@ -49,15 +49,16 @@ TEST(TermCaps, RepliesTakenOutOfTypedKeys) {
   struct Case {
     const char* name;
     std::string bytes;
-    int row, col, sync;
+    int row, col, sync, reports;
     std::string rest;
   };
   const Case cases[] = {
-      {"cursor report", "\x1b[12;1R", 12, 1, -1, ""},
-      {"both reports around keys", "a\x1b[?2026;2$y\x1b[3;75Rb", 3, 75, 2, "ab"},
-      {"a key sequence stays", "\x1b[A\x1b[5;1R\x1b[1;5D", 5, 1, -1, "\x1b[A\x1b[1;5D"},
-      {"an unfinished report stays", "\x1b[1;2", 0, 0, -1, "\x1b[1;2"},
-      {"mode not known", "\x1b[?2026;0$y", 0, 0, 0, ""},
+      {"cursor report", "\x1b[12;1R", 12, 1, -1, 1, ""},
+      {"both reports around keys", "a\x1b[?2026;2$y\x1b[3;75Rb", 3, 75, 2, 1, "ab"},
+      {"a key sequence stays", "\x1b[A\x1b[5;1R\x1b[1;5D", 5, 1, -1, 1, "\x1b[A\x1b[1;5D"},
+      {"an unfinished report stays", "\x1b[1;2", 0, 0, -1, 0, "\x1b[1;2"},
+      {"mode not known", "\x1b[?2026;0$y", 0, 0, 0, 0, ""},
+      {"two cursor reports, a palette report between", "\x1b[4;1R\x1b]4;15;rgb:ff/ff/ff\a\x1b[4;2R", 4, 2, -1, 2, ""},
   };
   for (const Case& c : cases) {
     std::string bytes = c.bytes;
@@ -65,6 +66,7 @@ TEST(TermCaps, RepliesTakenOutOfTypedKeys) {
     EXPECT_EQ(r.row, c.row) << c.name;
     EXPECT_EQ(r.col, c.col) << c.name;
     EXPECT_EQ(r.sync, c.sync) << c.name;
+    EXPECT_EQ(r.reports, c.reports) << c.name;
     EXPECT_EQ(bytes, c.rest) << c.name;
   }
 }
