@@ -10,7 +10,12 @@ Much of each pty figure is the harness's own cost (a process started in a
 pseudo-terminal, its bytes read back, the quiet waited for). So each program
 is also matched by a floor program (bench/floor.cpp) that only writes the same
 numbers of bytes, and the figures above that floor are given with their ratio
-too. Nothing here passes or fails; the figures are for people.
+too. Start-ups are taken in rounds of every program and floor, and the
+start-up ratio above the floor comes with a 95 % bootstrap interval over the
+rounds: a difference of a few tenths of a millisecond between two programs
+needs many of them on a busy machine. --cpus H,P keeps this harness and the
+programs on two cores of their own. Nothing here passes or fails; the figures
+are for people.
 """
 
 import argparse
@@ -19,28 +24,51 @@ import fcntl
 import json
 import os
 import pty
+import random
 import select
 import signal
 import statistics
 import struct
-import subprocess
 import sys
 import termios
 import time
 
 QUIET = 0.25  # no output for this long: the screen has settled
+# --cpus: this harness on one core, the programs on another; None: as started.
+HARNESS_CPU = PROGRAM_CPU = None
 KEY_QUIET = 0.15
+
+
+def inherited_fds():
+    fds = []
+    for name in os.listdir("/proc/self/fd"):
+        fd = int(name)
+        try:
+            if fd > 2 and os.get_inheritable(fd):
+                fds.append(fd)
+        except OSError:  # the directory's own descriptor, closed by now
+            pass
+    return fds
 
 
 class Session:
     def __init__(self, argv, env):
         self.master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        # posix_spawn (vfork and exec), not fork: a forked copy of this
+        # interpreter takes longer, and far more unevenly, than the programs
+        # measured. The child makes its own session; the terminal it opens
+        # first becomes its controlling terminal.
+        actions = [(os.POSIX_SPAWN_OPEN, 0, os.ttyname(slave), os.O_RDWR, 0),
+                   (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)]
+        # Nothing else of ours goes with it (make's or the shell's descriptors).
+        actions += [(os.POSIX_SPAWN_CLOSE, fd) for fd in inherited_fds()]
+        if PROGRAM_CPU is not None:
+            os.sched_setaffinity(0, {PROGRAM_CPU})  # the child is made with ours
         self.start = time.monotonic()
-        self.proc = subprocess.Popen(
-            argv, stdin=slave, stdout=slave, stderr=slave, env=env,
-            start_new_session=True, close_fds=True,
-            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        self.pid = os.posix_spawnp(argv[0], argv, env, file_actions=actions, setsid=True)
+        if PROGRAM_CPU is not None:
+            os.sched_setaffinity(0, {HARNESS_CPU})
         os.close(slave)
 
     def collect(self, quiet, limit=5.0):
@@ -86,7 +114,7 @@ class Session:
 
     def peak_kib(self):
         try:
-            with open(f"/proc/{self.proc.pid}/status") as f:
+            with open(f"/proc/{self.pid}/status") as f:
                 for line in f:
                     if line.startswith("VmHWM:"):
                         return int(line.split()[1])
@@ -97,10 +125,15 @@ class Session:
     def close(self, quit_keys):
         try:
             os.write(self.master, quit_keys)
-            self.proc.wait(timeout=3)
-        except (OSError, subprocess.TimeoutExpired):
-            os.killpg(self.proc.pid, signal.SIGKILL)
-            self.proc.wait()
+        except OSError:
+            pass
+        deadline = time.monotonic() + 3
+        while os.waitpid(self.pid, os.WNOHANG) == (0, 0):
+            if time.monotonic() > deadline:
+                os.killpg(self.pid, signal.SIGKILL)
+                os.waitpid(self.pid, 0)
+                break
+            time.sleep(0.002)
         os.close(self.master)
 
 
@@ -153,22 +186,19 @@ def finish(fig, s, ignored, quit_keys):
     s.close(quit_keys)
 
 
-def measure(argv, env, moves, ignored, quit_keys, runs, key_runs, floor=None):
-    """The program's figures and, with a floor program, the floor's for the
-    same bytes. Program and floor take turns, session by session and key by
-    key, so that both meet the same load on a shared machine."""
+def measure(argv, env, moves, ignored, quit_keys, key_runs, floor=None):
+    """The program's key figures, bytes and memory and, with a floor program,
+    the floor's for the same bytes, keys taken in turns so that both meet the
+    same load on a shared machine. Returns the figures and the floor's argv."""
     prog, fl = Figures(), Figures()
-    # Above the floor: the median of the differences of each program session
-    # or key and the floor's next to it, which the load of the moment hits alike.
-    startup_pairs, key_pairs = [], []
+    key_pairs = []
     s = start(prog, argv, env, quit_keys)
-    f = None
+    f = floor_argv = None
     if floor:
         # A few moves first, to learn how many bytes a move takes.
         sizes = [key(None, s, moves[i % len(moves)]) for i in range(4)]
         floor_argv = [floor, str(prog.startup_bytes[0]), str(int(statistics.median(sizes)))]
         f = start(fl, floor_argv, env, b"q")
-        startup_pairs.append(prog.startups[-1] - fl.startups[-1])
     for i in range(key_runs):
         p = key(prog, s, moves[i % len(moves)])
         if f:
@@ -178,36 +208,65 @@ def measure(argv, env, moves, ignored, quit_keys, runs, key_runs, floor=None):
     finish(prog, s, ignored, quit_keys)
     if f:
         finish(fl, f, None, b"q")
-    for run in range(1, runs):
-        # Every other time the floor goes first: a session that follows another
-        # meets that one's ending.
-        order = [(prog, argv, quit_keys)] + ([(fl, floor_argv, b"q")] if floor else [])
-        for fig, a, q in (order if run % 2 == 0 else order[::-1]):
-            finish(fig, start(fig, a, env, q), None, q)
-        if floor:
-            startup_pairs.append(prog.startups[-1] - fl.startups[-1])
-    if not floor:
-        return prog.summary(), None, None
-    ps, fs = prog.summary(), fl.summary()
-    above = {
-        "startup_ms": statistics.median(startup_pairs) * 1000,
-        "key_ms": statistics.median(key_pairs) * 1000 if key_pairs else None,
-        "peak_kib": ps["peak_kib"] - fs["peak_kib"] if ps["peak_kib"] and fs["peak_kib"] else None,
-    }
-    return ps, fs, above
+    # The start-ups are measured in rounds, below; these two only served the keys.
+    prog.startups.clear()
+    fl.startups.clear()
+    return prog, fl, floor_argv, key_pairs
+
+
+def startup_rounds(sessions, env, rounds):
+    """Start-ups in rounds: each round starts every program and every floor
+    once, in an order of its own, so that the load of the moment and the
+    ending of the session before fall on all of them alike, and the programs'
+    figures are as comparable with each other as with their floors."""
+    rng = random.Random(1)
+    for _ in range(rounds):
+        order = list(sessions)
+        rng.shuffle(order)
+        for fig, argv, quit_keys in order:
+            finish(fig, start(fig, argv, env, quit_keys), None, quit_keys)
+
+
+def median_diff(a, b):
+    return statistics.median(x - y for x, y in zip(a, b))
+
+
+def ratio_interval(r, fr, d, fd, draws=2000):
+    """A 95 % bootstrap interval of the start-up ratio above the floor: the
+    rounds drawn again with replacement, the ratio of the medians of paired
+    differences taken each time."""
+    rng = random.Random(2)
+    n = len(r)
+    ratios = []
+    for _ in range(draws):
+        pick = [rng.randrange(n) for _ in range(n)]
+        above_d = statistics.median(d[i] - fd[i] for i in pick)
+        if above_d > 0:
+            ratios.append(statistics.median(r[i] - fr[i] for i in pick) / above_d)
+    ratios.sort()
+    if len(ratios) < draws // 2:
+        return None
+    return ratios[int(0.025 * len(ratios))], ratios[int(0.975 * len(ratios)) - 1]
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--ratolin", default=os.path.join(here, "..", "build", "ratolin"))
-    ap.add_argument("--runs", type=int, default=7, help="start-ups per program")
+    ap.add_argument("--runs", type=int, default=41, help="start-ups per program (rounds of all)")
     ap.add_argument("--keys", type=int, default=40, help="menu moves per program")
     ap.add_argument("--floor", default=os.path.join(here, "..", "build", "bench_floor"),
                     help="the floor program (bench/floor.cpp); none: no floor")
     ap.add_argument("--term", default="xterm-256color")
+    ap.add_argument("--cpus", metavar="H,P",
+                    help="pin this harness to core H and every program and floor to core P,"
+                         " so that neither waits for the other's core (e.g. two quiet cores)")
     ap.add_argument("--json", action="store_true")
     args = ap.parse_args()
+    if args.cpus:
+        global HARNESS_CPU, PROGRAM_CPU
+        HARNESS_CPU, PROGRAM_CPU = (int(c) for c in args.cpus.split(","))
+        os.sched_setaffinity(0, {HARNESS_CPU})
 
     env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "TMUX", "STY")}
     env.update(TERM=args.term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
@@ -227,14 +286,31 @@ def main():
     if use_floor and not os.access(args.floor, os.X_OK):
         raise SystemExit(f"{args.floor}: no floor program (build it, or --floor none)")
     results, floors, above = {}, {}, {}
+    figs, key_pairs, sessions = {}, {}, []
     for name, p in programs.items():
         # The floor writes the same bytes at start and per move, and computes nothing.
-        results[name], floor, above_floor = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
-                                                    args.runs, args.keys,
-                                                    os.path.abspath(args.floor) if use_floor else None)
-        if floor:
-            floors[name] = floor
-            above[name] = above_floor
+        prog, fl, floor_argv, key_pairs[name] = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
+                                                        args.keys, os.path.abspath(args.floor) if use_floor else None)
+        figs[name] = (prog, fl)
+        sessions.append((prog, p["argv"], p["quit_keys"]))
+        if use_floor:
+            sessions.append((fl, floor_argv, b"q"))
+    startup_rounds(sessions, env, args.runs)
+    for name, (prog, fl) in figs.items():
+        results[name] = prog.summary()
+        if use_floor:
+            floors[name] = fl.summary()
+            ps, fs = results[name], floors[name]
+            above[name] = {
+                "startup_ms": median_diff(prog.startups, fl.startups) * 1000,
+                "key_ms": statistics.median(key_pairs[name]) * 1000 if key_pairs[name] else None,
+                "peak_kib": ps["peak_kib"] - fs["peak_kib"] if ps["peak_kib"] and fs["peak_kib"] else None,
+            }
+    interval = None
+    if use_floor:
+        (r, fr), (d, fd) = figs["ratolin"], figs["dialog"]
+        interval = ratio_interval(r.startups, fr.startups, d.startups, fd.startups)
+        above["startup_ratio_95"] = list(interval) if interval else None
 
     if args.json:
         print(json.dumps({"programs": results, "floors": floors, "above_floor": above}, indent=2))
@@ -261,12 +337,15 @@ def main():
     for label, key, unit in rows:
         r, d = results["ratolin"][key], results["dialog"][key]
         line = f"{label:28}{fmt(r, unit):>12}{fmt(d, unit):>12}{ratio(r, d):>9}"
-        if use_floor and key in above.get("ratolin", {}):
+        if use_floor and key in above["ratolin"]:
             ar, ad = above["ratolin"][key], above["dialog"][key]
             line += (f"{fmt(floors['ratolin'][key], unit):>12}{fmt(floors['dialog'][key], unit):>12}"
                      f"{fmt(ar, unit):>12}{fmt(ad, unit):>12}{ratio(ar, ad):>9}")
         print(line)
     if use_floor:
+        if interval:
+            print(f"start-up ratio above the floor, 95 % interval over {args.runs} rounds: "
+                  f"{interval[0]:.2f} .. {interval[1]:.2f}")
         print("floor r, floor d: the floor program writing ratolin's and dialog's bytes;"
               " r-floor, d-floor: each program above its floor (the median of the differences"
               " of sessions and keys taken in turns)")
