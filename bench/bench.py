@@ -10,10 +10,11 @@ Much of each pty figure is the harness's own cost (a process started in a
 pseudo-terminal, its bytes read back, the quiet waited for). So each program
 is also matched by a floor program (bench/floor.cpp) that only writes the same
 numbers of bytes, and the figures above that floor are given with their ratio
-too. Start-ups are taken in rounds of every program and floor, and the
-start-up ratio above the floor comes with a 95 % bootstrap interval over the
-rounds: a difference of a few tenths of a millisecond between two programs
-needs many of them on a busy machine. --cpus H,P keeps this harness and the
+too. Start-ups and menu moves are each taken in rounds of every program and
+floor, and the start-up and key ratios above the floor come with a 95 %
+bootstrap interval over the rounds: a difference of a few tenths of a
+millisecond (a start-up) or hundredths (a key) between two programs needs
+many of them on a busy machine. --cpus H,P keeps this harness and the
 programs on two cores of their own. Nothing here passes or fails; the figures
 are for people.
 """
@@ -36,7 +37,10 @@ import time
 QUIET = 0.25  # no output for this long: the screen has settled
 # --cpus: this harness on one core, the programs on another; None: as started.
 HARNESS_CPU = PROGRAM_CPU = None
-KEY_QUIET = 0.15
+# A move's answer is one write of a few hundred bytes, its last byte in well
+# under a millisecond; an answer that was cut by this quiet shows as one of
+# uneven size.
+KEY_QUIET = 0.05
 
 
 def inherited_fds():
@@ -143,12 +147,20 @@ class Figures:
     def __init__(self):
         self.startups, self.startup_bytes, self.latencies = [], [], []
         self.move_bytes, self.ignored_bytes, self.peaks = [], [], []
+        self.move_sizes = {}  # move -> bytes of each of its answers
+
+    def uneven_answers(self):
+        """Answers of another size than their move's usual: a byte that came
+        after the quiet (and so went with the next key), or a redraw."""
+        return sum(sum(1 for n in sizes if n != statistics.median_low(sizes))
+                   for sizes in self.move_sizes.values())
 
     def summary(self):
+        answered = [t for t in self.latencies if t is not None]
         return {
             "startup_ms": statistics.median(self.startups) * 1000,
             "startup_bytes": int(statistics.median(self.startup_bytes)),
-            "key_ms": statistics.median(self.latencies) * 1000 if self.latencies else None,
+            "key_ms": statistics.median(answered) * 1000 if answered else None,
             "bytes_per_move": statistics.median(self.move_bytes) if self.move_bytes else None,
             "ignored_key_bytes": max(self.ignored_bytes) if self.ignored_bytes else None,
             "peak_kib": max(p for p in self.peaks if p is not None) if any(self.peaks) else None,
@@ -166,15 +178,11 @@ def start(fig, argv, env, quit_keys):
     return s
 
 
-def key(fig, s, keys):
-    """Sends a move; the time to its answer's last byte, or None."""
+def key(s, keys):
+    """Sends a move; (time to its answer's last byte or None, bytes)."""
     t = s.send(keys)
     data, last = s.collect(KEY_QUIET, limit=2.0)
-    if fig is not None:
-        if last is not None:
-            fig.latencies.append(last - t)
-        fig.move_bytes.append(len(data))
-    return len(data) if fig is None else (last - t if last is not None else None)
+    return (last - t if last is not None else None), len(data)
 
 
 def finish(fig, s, ignored, quit_keys):
@@ -186,32 +194,41 @@ def finish(fig, s, ignored, quit_keys):
     s.close(quit_keys)
 
 
-def measure(argv, env, moves, ignored, quit_keys, key_runs, floor=None):
-    """The program's key figures, bytes and memory and, with a floor program,
-    the floor's for the same bytes, keys taken in turns so that both meet the
-    same load on a shared machine. Returns the figures and the floor's argv."""
+def open_program(argv, env, moves, quit_keys, floor=None):
+    """Starts the program and, with a floor program, its floor, which writes
+    the program's bytes at start and per move. Returns the figures, the
+    sessions and the floor's argv."""
     prog, fl = Figures(), Figures()
-    key_pairs = []
     s = start(prog, argv, env, quit_keys)
     f = floor_argv = None
+    # A few moves first, to learn how many bytes a move takes (the first may
+    # take a few more).
+    sizes = [key(s, moves[i % len(moves)])[1] for i in range(4)]
     if floor:
-        # A few moves first, to learn how many bytes a move takes.
-        sizes = [key(None, s, moves[i % len(moves)]) for i in range(4)]
         floor_argv = [floor, str(prog.startup_bytes[0]), str(int(statistics.median(sizes)))]
         f = start(fl, floor_argv, env, b"q")
-    for i in range(key_runs):
-        p = key(prog, s, moves[i % len(moves)])
-        if f:
-            q = key(fl, f, moves[i % len(moves)])
-            if p is not None and q is not None:
-                key_pairs.append(p - q)
-    finish(prog, s, ignored, quit_keys)
-    if f:
-        finish(fl, f, None, b"q")
-    # The start-ups are measured in rounds, below; these two only served the keys.
+    # The start-ups are measured in rounds, below; these two only serve the keys.
     prog.startups.clear()
     fl.startups.clear()
-    return prog, fl, floor_argv, key_pairs
+    return prog, fl, s, f, floor_argv
+
+
+def key_rounds(open_sessions, rounds):
+    """Menu moves in rounds, as the start-ups: each round sends the same move
+    to every program and floor once, in an order of its own, so that a key of
+    a program and the key of its floor it is compared with meet the same load,
+    and both programs are measured within the same minutes. A key that got no
+    answer is None in its round."""
+    rng = random.Random(3)
+    for i in range(rounds):
+        order = list(open_sessions)
+        rng.shuffle(order)
+        for fig, s, moves in order:
+            move = i % len(moves)
+            latency, size = key(s, moves[move])
+            fig.latencies.append(latency)
+            fig.move_bytes.append(size)
+            fig.move_sizes.setdefault(move, []).append(size)
 
 
 def startup_rounds(sessions, env, rounds):
@@ -227,16 +244,26 @@ def startup_rounds(sessions, env, rounds):
             finish(fig, start(fig, argv, env, quit_keys), None, quit_keys)
 
 
+def complete(*series):
+    """The rounds in which every series has a figure, one list per series."""
+    rounds = [i for i in range(len(series[0])) if all(x[i] is not None for x in series)]
+    return [[x[i] for i in rounds] for x in series]
+
+
 def median_diff(a, b):
-    return statistics.median(x - y for x, y in zip(a, b))
+    a, b = complete(a, b)
+    return statistics.median(x - y for x, y in zip(a, b)) if a else None
 
 
 def ratio_interval(r, fr, d, fd, draws=2000):
-    """A 95 % bootstrap interval of the start-up ratio above the floor: the
-    rounds drawn again with replacement, the ratio of the medians of paired
-    differences taken each time."""
+    """A 95 % bootstrap interval of a ratio above the floor: the rounds drawn
+    again with replacement, the ratio of the medians of paired differences
+    taken each time."""
+    r, fr, d, fd = complete(r, fr, d, fd)
     rng = random.Random(2)
     n = len(r)
+    if n == 0:
+        return None
     ratios = []
     for _ in range(draws):
         pick = [rng.randrange(n) for _ in range(n)]
@@ -254,7 +281,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--ratolin", default=os.path.join(here, "..", "build", "ratolin"))
     ap.add_argument("--runs", type=int, default=41, help="start-ups per program (rounds of all)")
-    ap.add_argument("--keys", type=int, default=40, help="menu moves per program")
+    ap.add_argument("--keys", type=int, default=300,
+                    help="menu moves per program and floor (rounds of all)")
     ap.add_argument("--floor", default=os.path.join(here, "..", "build", "bench_floor"),
                     help="the floor program (bench/floor.cpp); none: no floor")
     ap.add_argument("--term", default="xterm-256color")
@@ -286,34 +314,46 @@ def main():
     if use_floor and not os.access(args.floor, os.X_OK):
         raise SystemExit(f"{args.floor}: no floor program (build it, or --floor none)")
     results, floors, above = {}, {}, {}
-    figs, key_pairs, sessions = {}, {}, []
+    figs, sessions, open_sessions, closing = {}, [], [], []
     for name, p in programs.items():
         # The floor writes the same bytes at start and per move, and computes nothing.
-        prog, fl, floor_argv, key_pairs[name] = measure(p["argv"], env, p["moves"], p["ignored"], p["quit_keys"],
-                                                        args.keys, os.path.abspath(args.floor) if use_floor else None)
+        prog, fl, s, f, floor_argv = open_program(p["argv"], env, p["moves"], p["quit_keys"],
+                                                  os.path.abspath(args.floor) if use_floor else None)
         figs[name] = (prog, fl)
+        open_sessions.append((prog, s, p["moves"]))
+        closing.append((prog, s, p["ignored"], p["quit_keys"]))
         sessions.append((prog, p["argv"], p["quit_keys"]))
         if use_floor:
+            open_sessions.append((fl, f, p["moves"]))
+            closing.append((fl, f, None, b"q"))
             sessions.append((fl, floor_argv, b"q"))
+    key_rounds(open_sessions, args.keys)
+    for fig, s, ignored, quit_keys in closing:
+        finish(fig, s, ignored, quit_keys)
     startup_rounds(sessions, env, args.runs)
     for name, (prog, fl) in figs.items():
         results[name] = prog.summary()
         if use_floor:
             floors[name] = fl.summary()
             ps, fs = results[name], floors[name]
+            key_above = median_diff(prog.latencies, fl.latencies)
             above[name] = {
                 "startup_ms": median_diff(prog.startups, fl.startups) * 1000,
-                "key_ms": statistics.median(key_pairs[name]) * 1000 if key_pairs[name] else None,
+                "key_ms": key_above * 1000 if key_above is not None else None,
                 "peak_kib": ps["peak_kib"] - fs["peak_kib"] if ps["peak_kib"] and fs["peak_kib"] else None,
             }
-    interval = None
+    intervals = {}
     if use_floor:
         (r, fr), (d, fd) = figs["ratolin"], figs["dialog"]
-        interval = ratio_interval(r.startups, fr.startups, d.startups, fd.startups)
-        above["startup_ratio_95"] = list(interval) if interval else None
+        intervals["start-up"] = ratio_interval(r.startups, fr.startups, d.startups, fd.startups)
+        intervals["key"] = ratio_interval(r.latencies, fr.latencies, d.latencies, fd.latencies)
+        above["startup_ratio_95"] = list(intervals["start-up"]) if intervals["start-up"] else None
+        above["key_ratio_95"] = list(intervals["key"]) if intervals["key"] else None
+    uneven = sum(fig.uneven_answers() for pair in figs.values() for fig in pair)
 
     if args.json:
-        print(json.dumps({"programs": results, "floors": floors, "above_floor": above}, indent=2))
+        print(json.dumps({"programs": results, "floors": floors, "above_floor": above,
+                          "uneven_answers": uneven}, indent=2))
         return
     rows = [("start-up to settled frame", "startup_ms", "ms"),
             ("key -> last byte (median)", "key_ms", "ms"),
@@ -343,12 +383,17 @@ def main():
                      f"{fmt(ar, unit):>12}{fmt(ad, unit):>12}{ratio(ar, ad):>9}")
         print(line)
     if use_floor:
-        if interval:
-            print(f"start-up ratio above the floor, 95 % interval over {args.runs} rounds: "
-                  f"{interval[0]:.2f} .. {interval[1]:.2f}")
+        for what, rounds in (("start-up", args.runs), ("key", args.keys)):
+            if intervals[what]:
+                low, high = intervals[what]
+                print(f"{what} ratio above the floor, 95 % interval over {rounds} rounds: "
+                      f"{low:.2f} .. {high:.2f}")
         print("floor r, floor d: the floor program writing ratolin's and dialog's bytes;"
               " r-floor, d-floor: each program above its floor (the median of the differences"
-              " of sessions and keys taken in turns)")
+              " of sessions and keys taken in the same rounds)")
+    if uneven:
+        print(f"{uneven} answers to a move were of another size than the move's usual"
+              " (a byte after the quiet, or a redraw): their keys' times are doubtful")
 
 
 if __name__ == "__main__":
