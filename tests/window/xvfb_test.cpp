@@ -277,7 +277,15 @@ TEST_F(Window_, CalculationTypedSavedAndClosed) {
   auto deadline = Clock::now() + std::chrono::seconds(20);
   for (;;) {
     long p = x_->pixel(w, fit.x + dot_x * fit.sx, fit.y + dot_y * fit.sy);
-    ASSERT_GE(p, 0) << "the window went away";
+    if (p < 0) {
+      // Not viewable for a moment, or not yet at its size: found and measured again.
+      w = x_->find("Ratolin", 2000);
+      ASSERT_NE(w, 0u) << "the window went away";
+      x_->size(w, width, height);
+      fit = fit_picture(width, height);
+      ASSERT_LT(Clock::now(), deadline) << "the logo never became white";
+      continue;
+    }
     if (samples.empty() || samples.back().rgb != p) samples.push_back({Clock::now(), p});
     if (p == 0xFFFFFF) break;
     ASSERT_LT(Clock::now(), deadline) << "the logo never became white";

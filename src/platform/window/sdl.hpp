@@ -9,7 +9,7 @@ namespace ratolin {
 
 #define RATOLIN_SDL_FUNCTIONS(X)                                                                          \
   X(SDL_Init) X(SDL_InitSubSystem) X(SDL_Quit) X(SDL_GetError) X(SDL_GetCurrentVideoDriver) X(SDL_SetHint) X(SDL_CreateWindow)          \
-  X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize) X(SDL_GetWindowID) X(SDL_GetDisplayUsableBounds)      \
+  X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize) X(SDL_ShowWindow) X(SDL_GetWindowID) X(SDL_GetDisplayUsableBounds)      \
   X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_GetRendererOutputSize) X(SDL_CreateTexture)          \
   X(SDL_DestroyTexture) X(SDL_UpdateTexture) X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopy) \
   X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_WaitEventTimeout) X(SDL_StartTextInput) X(SDL_OpenAudioDevice) \

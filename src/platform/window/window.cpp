@@ -269,8 +269,10 @@ Backend* open_window(const WindowHost& host, std::string& why) {
   SDL_Rect usable{0, 0, 1024, 768};
   sdl->SDL_GetDisplayUsableBounds(0, &usable);
   PictureFit fit = fit_picture(std::max(usable.w - kMargin, kPictureWidth), std::max(usable.h - kMargin, kPictureHeight));
+  // Hidden until the renderer is made: an OpenGL renderer makes the window
+  // anew, and the first one would flash on the desktop and vanish.
   SDL_Window* window = sdl->SDL_CreateWindow("Ratolin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.w, fit.h,
-                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   SDL_Renderer* renderer = window ? sdl->SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture = renderer ? sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                                            kPictureWidth, kPictureHeight)
@@ -283,6 +285,7 @@ Backend* open_window(const WindowHost& host, std::string& why) {
     return nullptr;
   }
   sdl->SDL_SetWindowMinimumSize(window, kPictureWidth, kPictureHeight);
+  sdl->SDL_ShowWindow(window);
   sdl->SDL_StartTextInput();
   return new WindowBackend(host, *sdl, window, renderer, texture);
 }
