@@ -156,13 +156,26 @@ TEST(Terminal, ACrashRestoresTheTerminalAndIsReported) {
   }
 }
 
+// At the main menu, Ctrl+Z; the program must stop.
+void stop_with_ctrl_z(PtyProgram& p) {
+  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
+  p.send("\x1a");
+  ASSERT_TRUE(p.wait_for([&] { return p.stopped(); }, kPatience)) << "Ctrl+Z stops the program";
+}
+
+// Back at the main menu, the program answers keys and leaves cleanly.
+void answers_and_exits(PtyProgram& p) {
+  p.send("\x1b[B");
+  EXPECT_TRUE(p.wait_text("Ukončení programu a návrat do Dosu", kPatience)) << p.screen().dump();
+  p.send("\x1b");
+  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+}
+
 TEST(Terminal, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   PtyOptions o;
   o.job_control = true;
   PtyProgram p(ratolin(), o);
-  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
-  p.send("\x1a");
-  ASSERT_TRUE(p.wait_for([&] { return p.stopped(); }, kPatience)) << "Ctrl+Z stops the program";
+  ASSERT_NO_FATAL_FAILURE(stop_with_ctrl_z(p));
   ASSERT_TRUE(p.wait_for([&] { return !p.raw() && p.screen().cursor_visible(); }, kPatience));
   expect_restored(p, "stopped");
   p.screen().feed("[1]+  Stopped   ratolin\r\n$ fg\r\n");  // the shell meanwhile
@@ -170,10 +183,7 @@ TEST(Terminal, SuspendGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_TRUE(p.wait_for([&] { return p.raw() && !p.screen().contains("$ fg") && p.screen().contains(kMainMenu); },
                          kPatience))
       << "repainted over the shell's lines\n" << p.screen().dump();
-  p.send("\x1b[B");
-  EXPECT_TRUE(p.wait_text("Ukončení programu a návrat do Dosu", kPatience)) << p.screen().dump();
-  p.send("\x1b");
-  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+  answers_and_exits(p);
 }
 
 // Started through a wrapper (a script, make), the program stops after the
@@ -189,10 +199,7 @@ TEST(Terminal, SuspendedAfterTheShellTookTheTerminalComesBackWithFg) {
   ASSERT_TRUE(p.hand_terminal(false));  // fg
   p.signal(SIGCONT);
   ASSERT_TRUE(p.wait_for([&] { return !p.stopped() && p.raw(); }, kPatience)) << "running again, in raw mode";
-  p.send("\x1b[B");
-  EXPECT_TRUE(p.wait_text("Ukončení programu a návrat do Dosu", kPatience)) << p.screen().dump();
-  p.send("\x1b");
-  EXPECT_TRUE(exited_with(p.wait_exit(kPatience), 0));
+  answers_and_exits(p);
 }
 
 // Continued in the background (bg), the program draws nothing over the
@@ -201,9 +208,7 @@ TEST(Terminal, ABackgroundJobDrawsNothing) {
   PtyOptions o;
   o.job_control = true;
   PtyProgram p(ratolin(), o);
-  ASSERT_TRUE(p.wait_text(kMainMenu, kPatience)) << p.screen().dump();
-  p.send("\x1a");
-  ASSERT_TRUE(p.wait_for([&] { return p.stopped(); }, kPatience)) << "Ctrl+Z stops the program";
+  ASSERT_NO_FATAL_FAILURE(stop_with_ctrl_z(p));
   ASSERT_TRUE(p.hand_terminal(true));
   p.screen().feed("\x1b[2J\x1b[H[1]+  Stopped   ratolin\r\n$ bg\r\n");  // the shell meanwhile
   p.signal(SIGCONT);
