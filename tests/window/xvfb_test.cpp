@@ -358,6 +358,16 @@ namespace ratolin {
 namespace {
 
 // What the program says, and how it ends, when the window cannot be had.
+// The display going away (its X server ends) ends the program too, rather
+// than leaving it spinning in its exit.
+TEST_F(Window_, TheDisplayGoingAwayEndsTheProgram) {
+  Program program(xvfb_->display(), run_dir_.path());
+  ASSERT_NE(x_->find("Ratolin", 15000), 0u) << "no window";
+  x_.reset();
+  xvfb_.reset();
+  EXPECT_TRUE(program.wait_exit(10000)) << "still running after its display went away";
+}
+
 TEST(WindowChoice, RefusedClearly) {
   struct Case {
     const char* env;

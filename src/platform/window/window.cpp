@@ -1,5 +1,6 @@
 #include "platform/window/window.hpp"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,6 +24,27 @@
 namespace ratolin {
 
 namespace {
+
+// Xlib ends the process when the display goes away, and the exit handlers then
+// close the window: talking to the dead connection there spins for ever.
+using XlibIoErrorHandler = int (*)(void*);
+XlibIoErrorHandler g_xlib_io_error = nullptr;
+bool g_display_lost = false;
+
+int on_display_lost(void* display) {
+  g_display_lost = true;
+  if (g_xlib_io_error != nullptr) return g_xlib_io_error(display);  // says so and exits
+  std::exit(1);
+}
+
+// Only where SDL has loaded Xlib (its X11 driver).
+void watch_display() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using Set = XlibIoErrorHandler (*)(XlibIoErrorHandler);
+  if (auto set = reinterpret_cast<Set>(dlsym(x11, "XSetIOErrorHandler"))) g_xlib_io_error = set(on_display_lost);
+  dlclose(x11);
+}
 
 constexpr int kFrameHz = 70;
 constexpr int kMargin = 64;  // of the desktop left around a new window
@@ -240,6 +262,7 @@ void WindowBackend::play(const Tone* tones, int count) {
 void WindowBackend::teardown() {
   if (closed_) return;
   closed_ = true;
+  if (g_display_lost) return;  // the process is ending; nothing to give back
   if (audio_ != 0) sdl_.SDL_CloseAudioDevice(audio_);
   sdl_.SDL_DestroyTexture(texture_);
   sdl_.SDL_DestroyRenderer(renderer_);
@@ -286,6 +309,7 @@ Backend* open_window(const WindowHost& host, std::string& why) {
   }
   sdl->SDL_SetWindowMinimumSize(window, kPictureWidth, kPictureHeight);
   sdl->SDL_ShowWindow(window);
+  watch_display();
   sdl->SDL_StartTextInput();
   return new WindowBackend(host, *sdl, window, renderer, texture);
 }
