@@ -24,6 +24,10 @@ enum class Part {
 // helix, pair (its helical ones too), rack (its helical ones too), …
 const char* part_key(Part p);
 
+// How the text rounds a value to its four decimals: a bound of a range
+// inwards, so that the value shown lies inside the range.
+enum class Rounding { nearest, up, down };
+
 struct Column {
   const char* key;      // in json and csv; the name in the text, where "Wk" is named after k
   const char* caption;  // Czech; "#" stands for k
@@ -38,6 +42,13 @@ struct Column {
   std::string (*text)(const Result&) = nullptr;
   // The k that "#" in the caption stands for, where not the gear's own.
   int (*spanned)(const Result&) = nullptr;
+  // Why there is no value, where there may be none: in the text a line
+  // under its dash, in csv and json under its own key (a measurement's).
+  std::string (*why)(const Result&) = nullptr;
+  const char* why_key = nullptr;
+  // Said after the caption in the text (a pair's tips as they are).
+  const char* (*note)(const Command&, const Result&) = nullptr;
+  Rounding rounding = Rounding::nearest;
 };
 
 // Every column in the order written.
@@ -46,6 +57,9 @@ std::span<const Column> columns();
 // The columns a result has: the pair's only with a mate, the others only
 // where they were asked for.
 bool has_column(const Result& g, const Column& c);
+
+// Why the column has no value for g; empty where it has one.
+std::string missing_why(const Column& c, const Result& g);
 
 // The text's heading above a part beyond the form's.
 const char* part_heading(Part p);

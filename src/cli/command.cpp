@@ -24,7 +24,8 @@ namespace {
 
 // The inputs beyond the program's form, as the messages list them.
 constexpr const char* kExtraList =
-    "x, z2, x2, dp, Wk s k, Wk2, M s dp, As, As_ne, As_ni, As2, As2_ne, As2_ni, Aa, Aa_e, Aa_i, grade, beta, hand, bw";
+    "x, z2, x2, tips, dp, Wk s k, Wk2, M s dp, As, As_ne, As_ni, As2, As2_ne, As2_ni, Aa, Aa_e, Aa_i, grade, beta, hand, "
+    "bw";
 
 // The names a variant enters, from the variant table.
 bool is_input_name(std::string_view name) {
@@ -194,7 +195,7 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
 }
 
 // The inputs beyond the program's form.
-constexpr const char* kExtraNames[] = {"x", "z2", "x2", "dp", "Wk", "k", "M", "Wk2", "beta", "hand", "bw"};
+constexpr const char* kExtraNames[] = {"x", "z2", "x2", "tips", "dp", "Wk", "k", "M", "Wk2", "beta", "hand", "bw"};
 // Given once each, not as lists: the allowances and the grade.
 constexpr const char* kOnceNames[] = {"As",  "As_ne", "As_ni", "As2", "As2_ne",
                                       "As2_ni", "Aa", "Aa_e", "Aa_i", "grade"};
@@ -273,6 +274,16 @@ std::string read_extra(const std::string& arg, const std::string& name, std::vec
     if (name == "bw" && !(v > 0)) return visible_argument(arg) + ": šířka ozubení bw musí být kladná";
   }
   values.insert(values.end(), got.begin(), got.end());
+  return {};
+}
+
+// tips=shortened (the default) or tips=full: a pair's tips as handbooks
+// shorten them, or each gear's own.
+std::string read_tips(const std::string& arg, Command& r) {
+  std::string text = arg.substr(arg.find('=') + 1);
+  if (text == "shortened") r.tips = Tips::shortened;
+  else if (text == "full") r.tips = Tips::full;
+  else return visible_argument(arg) + ": hlavy soukolí jsou tips=shortened (zkrácené, výchozí) nebo tips=full";
   return {};
 }
 
@@ -450,16 +461,14 @@ std::string take_once(const std::map<std::string, std::string>& once, Command& r
   return {};
 }
 
-// The program's report holds its own quantities only.
+// The program's report says what its form and its window give; a module
+// measured from Wk or M and the milling machine's figures are neither.
 std::string check_report(const Command& r) {
   if (r.format != Format::report) return {};
   const char* what = nullptr;
-  if (std::any_of(r.x.begin(), r.x.end(), [](double x) { return x != 0; })) what = "posunutí profilu (x jiné než 0)";
-  else if (r.measured != Measured::none) what = "určení modulu z Wk nebo M";
-  else if (!r.z2.empty() || r.rack) what = "protikolo (z2)";
+  if (r.measured != Measured::none) what = "určení modulu z Wk nebo M";
   else if (!r.beta.empty()) what = "šikmé zuby (beta)";
-  else if (!r.dp.empty()) what = "rozměr přes válečky (dp)";
-  else if (r.as || r.as2 || r.aa) what = "úchylky (As, As2, Aa)";
+  else if (r.rack) what = "hřeben jako protikolo (z2=rack)";
   else if (r.machining) what = "údaje pro frézku (--machine)";
   if (what == nullptr) return {};
   return std::string("Protokol programu (-f report) nemá ") + what + "; použijte -f text, csv nebo json";
@@ -514,6 +523,7 @@ Request request_of(const Command& c, const Row& row) {
   r.dp = row.dp;
   r.z2 = row.z2;
   r.x2 = row.x2;
+  r.tips = c.tips;
   if (!std::isnan(row.beta)) r.beta = row.beta;
   r.hand = c.hand;
   r.face = c.face;
@@ -571,6 +581,7 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
 
   std::vector<Input> named;
   std::map<std::string, std::vector<double>> extras;
+  bool tips_given = false;
   std::map<std::string, std::string> once;
   // A measured gear may come with its measured diameters besides z.
   const bool measuring = std::any_of(operands.begin(), operands.end(), [](const std::string& a) {
@@ -586,6 +597,9 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
         if (std::string why = read_hand(a, r); !why.empty()) return why;
       } else if (name == "z2" && a.substr(eq + 1) == "rack") {
         r.rack = true;
+      } else if (name == "tips") {
+        if (std::string why = read_tips(a, r); !why.empty()) return why;
+        tips_given = true;
       } else if (name == "z2") {
         Input in{name, {}};
         if (std::string why = read_values(a, true, in); !why.empty()) return why;
@@ -616,6 +630,7 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
   }
 
   if (std::string why = take_extras(extras, named, r); !why.empty()) return why;
+  if (tips_given && r.z2.empty()) return "Hlavy tips= patří soukolí: zadejte i z2, např. z=12 m=3 x=0.6 z2=24 tips=full";
   if (std::string why = take_once(once, r); !why.empty()) return why;
   if (r.measured != Measured::none) {
     r.variant = 1;

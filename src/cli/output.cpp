@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -22,7 +23,12 @@ namespace ratolin::cli {
 namespace {
 
 // A value of the blocks beyond the form; "-" where it has none.
-std::string text_value(double v) { return std::isfinite(v) ? shown_number(v) : "-"; }
+std::string text_value(double v, Rounding rounding) {
+  if (!std::isfinite(v)) return "-";
+  if (rounding != Rounding::nearest && std::abs(v) < 1e7)
+    v = (rounding == Rounding::up ? std::ceil(v * 1e4) : std::floor(v * 1e4)) / 1e4;
+  return shown_number(v);
+}
 
 std::string span_name(int k) { return "W" + std::to_string(k); }
 
@@ -102,6 +108,7 @@ std::string text_label(const Column& col, const Command& c, const Result& g, con
                     : c.measured == Measured::several ? std::string(", určeno z měření")
                                                       : std::string(", určeno z M"));
   if (col.given(c, g)) label += ", zadáno";
+  if (col.note != nullptr) label += col.note(c, g);
   return label;
 }
 
@@ -125,23 +132,9 @@ void append_csv_text(std::string& t, const std::string& v) {
   t += '"';
 }
 
-// A text for json, as a string.
-void append_json_text(std::string& t, const std::string& v) {
-  t += '"';
-  for (char ch : v) {
-    if (ch == '"' || ch == '\\') t += '\\', t += ch;
-    else if (static_cast<unsigned char>(ch) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-      t += buf;
-    } else t += ch;
-  }
-  t += '"';
-}
-
 void write_text(const Command& c, const Row& row, const Result& g, bool utf8, OutStream& out) {
   std::string t;
-  t.reserve(2048);
+  t.reserve(4096);
   t += header(c, row);
   for (const Column& col : columns())
     if (col.part == Part::form) t += line(col.key, 4, shown_number(col.value(g)), text_label(col, c, g, row));
@@ -154,9 +147,10 @@ void write_text(const Command& c, const Row& row, const Result& g, bool utf8, Ou
          (g.below ? shown_number(*g.below) : "(menší není)") + " a " +
          (g.above ? shown_number(*g.above) : "(větší není)") + "\n";
   for (const Finding& f : g.findings)
-    if (f.with_quantities) t += f.text + "\n";
+    if (f.indicator && f.with_quantities) t += f.text + "\n";
   t += std::string(part_heading(Part::checks)) + "\n";
   Part part = Part::checks;
+  std::string said;  // the reason last said under a dash, not said again under the next
   for (const Column& col : columns()) {
     if (col.part == Part::form || !has_column(g, col)) continue;
     if (col.part != part && *part_heading(col.part) != '\0') {
@@ -168,19 +162,28 @@ void write_text(const Command& c, const Row& row, const Result& g, bool utf8, Ou
     // and a rack's beside them; the longer names after them aligned on their own.
     const std::size_t width = col.part <= Part::rack_helix ? 6 : 12;
     if (col.flag != nullptr || col.text != nullptr) t += text_line(col, width, c, g, row);
-    else t += line(text_name(col, g), width, text_value(col.value(g)), text_label(col, c, g, row));
+    else t += line(text_name(col, g), width, text_value(col.value(g), col.rounding), text_label(col, c, g, row));
+    if (std::string why = missing_why(col, g); !why.empty() && why != said) {
+      t += "        " + why + "\n";
+      said = why;
+    }
   }
   for (const Finding& f : g.findings)
-    if (!f.with_quantities) t += f.text + "\n";
+    if (f.indicator && !f.with_quantities) t += f.text + "\n";
   if (g.identification && g.identification->needs_second_span) t += kSecondSpan;
+  for (const Finding& f : g.findings)
+    if (!f.indicator) t += "Upozornění: " + f.text + "\n";
   t = for_locale(t, utf8);
   out.write(t.data(), t.size());
 }
 
 void write_csv_header(const Result& g, OutStream& out) {
   std::string t = "series,inputs";
-  for (const Column& col : columns())
-    if (has_column(g, col)) t += std::string(",") + col.key;
+  for (const Column& col : columns()) {
+    if (!has_column(g, col)) continue;
+    t += std::string(",") + col.key;
+    if (col.why_key != nullptr) t += std::string(",") + col.why_key;
+  }
   for (const IndicatorName& i : kIndicatorNames) t += std::string(",") + i.name;
   t += ",m_below,m_above\n";
   out.write(t.data(), t.size());
@@ -208,6 +211,10 @@ void write_csv(const Command& c, const Result& g, OutStream& out) {
     // The form's values as they are; beyond it, an empty cell where there is none.
     double v = col.value(g);
     if (col.part == Part::form || std::isfinite(v)) append_shortest(t, v);
+    if (col.why_key != nullptr) {
+      t += ',';
+      append_csv_text(t, missing_why(col, g));
+    }
   }
   for (bool lit : g.lit) t += lit ? ",true" : ",false";
   t += "," + (g.below ? shortest_number(*g.below) : "") + "," + (g.above ? shortest_number(*g.above) : "") + "\n";
@@ -218,11 +225,15 @@ void write_csv(const Command& c, const Result& g, OutStream& out) {
 class JsonObject : public FieldVisitor {
  public:
   explicit JsonObject(std::string& out) : t_(out) {}
-  void text(const char* key, const std::string& value) override { append_json_text(start(key), value); }
+  void text(const char* key, const std::string& value) override { append_json_string(start(key), value); }
   void names(const char* key, const std::vector<std::string>& value) override {
     start(key) += '[';
-    for (std::size_t i = 0; i < value.size(); ++i) t_.append(i == 0 ? "\"" : ",\"").append(value[i]).append("\"");
+    for (std::size_t i = 0; i < value.size(); ++i) append_json_string(i == 0 ? t_ : t_ += ',', value[i]);
     t_ += ']';
+  }
+  void reason(const char* key, const std::string& why) override {
+    if (why.empty()) start(key) += "null";
+    else append_json_string(start(key), why);
   }
   void number(const char* key, double value) override {
     start(key);
@@ -233,9 +244,11 @@ class JsonObject : public FieldVisitor {
   void findings(const char* key, const std::vector<Finding>& value) override {
     start(key) += '[';
     for (std::size_t i = 0; i < value.size(); ++i) {
-      t_.append(i == 0 ? "{\"indicator\":\"" : ",{\"indicator\":\"")
-          .append(kIndicatorNames[index_of(value[i].indicator)].name)
-          .append("\",\"text\":");
+      // A warning lights no indicator: null.
+      const std::optional<Indicator>& lit = value[i].indicator;
+      t_.append(i == 0 ? "{\"indicator\":" : ",{\"indicator\":")
+          .append(lit ? std::string("\"") + kIndicatorNames[index_of(*lit)].name + "\"" : "null")
+          .append(",\"text\":");
       append_json_string(t_, value[i].text);
       t_ += '}';
     }
@@ -301,7 +314,7 @@ Written write_rows(const Command& c, bool utf8, OutStream& out) {
         break;
       case Format::report: {
         if (!first) out.write("\f", 1);
-        const std::string t = report_text(g, now());
+        const std::string t = report_text(r, g, now());
         out.write(t.data(), t.size());
         out.flush();
         break;
@@ -326,11 +339,7 @@ Written write_rows(const Command& c, bool utf8, OutStream& out) {
 
 std::string prepare_drawing(const Command& c, Drawing& d) {
   const Request r = request_of(c, rows_of(c).at(0));
-  const Result g = solve(r);
-  if (g.refused.empty() && !g.sound())
-    return std::string(kIndicatorNames[index_of(Indicator::bv)].caption) +
-           ": takové kolo nelze nakreslit (ratolin-calc bez -f řekne proč)";
-  return make_drawing(g, series_name(c.series), drawing_date(), d, c.grade);
+  return make_drawing(solve(r), series_name(c.series), drawing_date(), d, c.grade);
 }
 
 void write_drawing(const Command& c, const Drawing& d, OutStream& out) {

@@ -148,8 +148,15 @@ std::string make_drawing(const Result& g, const std::string& series, const std::
                          const std::string& grade) {
   out = {};
   if (!g.refused.empty()) return g.refused;
-  if (g.is_lit(Indicator::bv))
-    return std::string(kIndicatorNames[index_of(Indicator::bv)].caption) + ": takové kolo nelze nakreslit";
+  if (g.is_lit(Indicator::bv)) {
+    // Said as the numbers say it, so a drawing refused and a row judged agree.
+    std::string why = kIndicatorNames[index_of(Indicator::bv)].caption;
+    const char* between = " (";
+    for (const Finding& f : g.findings)
+      if (f.indicator == Indicator::bv) why.append(between).append(f.text), between = "; ";
+    if (*between == ';') why += ')';
+    return why + ": takové kolo nelze nakreslit";
+  }
   const double m = g.gear.m, z = g.gear.z;
   if (std::floor(z) != z) return "Počet zubů z = " + shown_number(z) + " není celé číslo: takové kolo nelze nakreslit";
   // The form's own bounds keep a drawing's time and size bounded too.

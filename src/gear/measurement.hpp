@@ -10,6 +10,7 @@
 // centre's transverse plane a pin of dp / cos βb (gear/helical.hpp).
 #pragma once
 
+#include "gear/cutting.hpp"
 #include "gear/helical.hpp"
 #include "gear/verdict.hpp"
 
@@ -53,6 +54,18 @@ PinRange pin_range(const Gear& g, double da = 0, const PinSet& set = {});
 PinRange pin_range(const HelicalGear& g, double da = 0, const PinSet& set = {});
 Verdict pin_verdict(const Gear& g, double dp, double da = 0);  // sound, or why not with this pin
 Verdict pin_verdict(const HelicalGear& g, double dp, double da = 0);
+
+// Everything measured on a gear with the tip da, from one look at its usable
+// involute: how the cutter made it, its checks (inspect's, sa and san on
+// this tip), the k that can be measured and the pins (balls) that can be used.
+struct Measurable {
+  Cut cut;
+  HelicalInspection inspection;
+  SpanRange spans;
+  PinRange pins;
+};
+Measurable measurable(const Gear& g, double dp = 0, int k = 0, double da = 0, const PinSet& set = {});
+Measurable measurable(const HelicalGear& g, double dp = 0, int k = 0, double da = 0, const PinSet& set = {});
 
 // The module a span or a pin dimension came from, refused with the reason
 // where none is positive, where it exceeds the largest the form takes, or

@@ -75,7 +75,7 @@ std::string request_refusal(const Request& r) {
       (r.as || r.as2 || r.aa || r.machining || r.measured == Measured::several))
     return "Úchylky, boční vůle, frézování a určení kola z více měření jsou jen pro přímé zuby a soukolí dvou kol, "
            "ne pro šikmé zuby (beta) ani hřeben";
-  if (!(r.dp >= 0)) return "dp=" + shown_number(r.dp) + ": průměr válečku dp musí být kladný";
+  if (!(r.dp >= 0)) return "dp=" + entered_number(r.dp) + ": průměr válečku dp musí být kladný";
   if (r.k < 0) return "k=" + std::to_string(r.k) + ": počet měřených zubů k je celé číslo, nejméně 1";
   if (std::string why = allowance_refusal(r); !why.empty()) return why;
   for (const std::vector<int>* list : {&r.circles, &r.change_gears})
@@ -94,21 +94,20 @@ std::string request_refusal(const Request& r) {
   return {};
 }
 
-std::string least_shift_text(const HelicalGear& g) {
-  double x = std::ceil(least_shift(g) * 10000) / 10000;
+// The least shift at four decimals that is not too few teeth (of a helical
+// gear: for its virtual teeth).
+double least_shift_shown(const HelicalGear& g) {
   auto at = [&](double shift) {
     HelicalGear h = g;
     h.x = std::strtod(shown_number(shift).c_str(), nullptr);
     return h;
   };
+  double x = std::ceil(least_shift(g) * 10000) / 10000;
   while (too_few_teeth(at(x))) x += 0.0001;
-  return shown_number(x);
+  return at(x).x;
 }
 
-// A value of the checks beyond the form; "-" where it has none.
-std::string check_text(double v) { return std::isfinite(v) ? shown_number(v) : "-"; }
-
-void add(Result& g, Indicator i, bool with_quantities, std::string text) {
+void add(Result& g, std::optional<Indicator> i, bool with_quantities, std::string text) {
   g.findings.push_back({i, with_quantities, std::move(text)});
 }
 
@@ -130,44 +129,57 @@ AllowedInspection allowed_of(const Gear& gear, Limits as, const Inspection& in, 
   return a;
 }
 
-std::string backlash_text(double v) { return std::isfinite(v) ? shown_number(v) : "-"; }
+// A value of the checks beyond the form; "-" where it has none.
+std::string check_text(double v) { return std::isfinite(v) ? shown_number(v) : "-"; }
 
-// Beyond the thirteen: the gear checked, its mate and the mesh, and what
-// they light. x: the request's, or the identified gear's; id: what the
-// measurements said of it.
+// Beyond the thirteen: the gear as the cutter makes it, its mate and the
+// mesh, and what they light. A gear that cannot be made or a pair that
+// cannot mesh is no sound result; what holds only just is a warning.
+// x: the request's, or the identified gear's; id: what the measurements
+// said of it.
 void check_beyond(const Request& r, double x, const Identification* id, Result& g) {
   const double beta = r.beta ? radians(*r.beta) : 0.0;
   g.gear = Gear{g[Quantity::m], g[Quantity::z], x};
   g.helical = HelicalGear{g.gear.m, g.gear.z, x, beta, r.hand, r.face};
-  g.inspection = inspect(g.helical, r.dp, r.k);
-  g.pointed = !(g.inspection.sa > 0);
   if (r.beta) {
     const HelicalGear& h = g.helical;
     g.helix = Helix{*r.beta, degrees(base_helix_angle(beta)), degrees(transverse_pressure_angle(beta)),
                     transverse_module(h), virtual_teeth(h), lead(h)};
   }
-  // The allowances are a spur gear's (refused with a helix).
-  std::string too_thin;
-  if (r.as) g.allowed = allowed_of(g.gear, *r.as, g.inspection, too_thin);
-  std::string mate_too_thin;
+  double da = tip_diameter(g.helical);
   if (r.z2 != 0) {
     Mate mate{};
     mate.gear = Gear{g.gear.m, r.z2, r.x2};
     mate.helical = HelicalGear{g.gear.m, r.z2, r.x2, beta, opposite(r.hand), r.face};
-    mate.inspection = inspect(mate.helical, g.inspection.dp);
-    mate.pointed = !(mate.inspection.sa > 0);
-    mate.mesh = mesh(g.helical, mate.helical);
-    mate.low_contact = !((beta == 0 ? mate.mesh.eps_a : mate.mesh.eps_g) >= kLeastContactRatio);
+    mate.mesh = mesh(g.helical, mate.helical, r.tips);
+    da = mate.mesh.da1;
+    g.mate = mate;
+  }
+  Measurable own = measurable(g.helical, r.dp, r.k, da);
+  g.cut = own.cut;
+  g.inspection = own.inspection;
+  g.spans = own.spans;
+  g.pins = own.pins;
+  g.least_x = least_shift_shown(g.helical);
+  // The allowances are a spur gear's (refused with a helix or a rack).
+  std::string too_thin;
+  if (r.as) g.allowed = allowed_of(g.gear, *r.as, g.inspection, too_thin);
+  std::string mate_too_thin, pair_apart;
+  if (g.mate) {
+    Mate& mate = *g.mate;
+    Measurable theirs = measurable(mate.helical, g.inspection.dp, 0, mate.mesh.da2);
+    mate.cut = theirs.cut;
+    mate.inspection = theirs.inspection;
+    mate.spans = theirs.spans;
+    mate.pins = theirs.pins;
     if (r.as2) mate.allowed = allowed_of(mate.gear, *r.as2, mate.inspection, mate_too_thin);
     // Made to the drawing's aw, as the mesh without backlash has it.
     if ((r.as || r.as2 || r.aa) && std::isfinite(mate.mesh.aw)) {
       Backlash b;
-      if (backlash(g.gear, r.as.value_or(Limits{}), mate.gear, r.as2.value_or(Limits{}), mate.mesh.aw,
-                   r.aa.value_or(Limits{}), b)
-              .empty())
-        mate.backlash = b;
+      pair_apart = backlash(g.gear, r.as.value_or(Limits{}), mate.gear, r.as2.value_or(Limits{}), mate.mesh.aw,
+                            r.aa.value_or(Limits{}), b);
+      if (pair_apart.empty()) mate.backlash = b;
     }
-    g.mate = mate;
   }
   if (r.rack) {
     RackMate rack{rack_for(g.helical), basic_rack(g.gear.m, beta), {}};
@@ -177,39 +189,32 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
   if (r.machining)
     g.machining = machining_of(g.gear.m, g.gear.z, r.as ? &*r.as : nullptr, r.circles, r.change_gears);
 
-  if (g.is_lit(Indicator::bz) && too_few_teeth(g.helical))
-    add(g, Indicator::bz, true,
-        "Nutnou korekci odstraní posunutí profilu x = " + least_shift_text(g.helical) + " a větší " +
-            (beta == 0 ? std::string("(x_min = (14 - z)/17)")
-                       : "(x_min = (14 - zn)/17, zn = z/cos³beta = " + shown_number(virtual_teeth(g.helical)) + ")"));
-  if (g.pointed) add(g, Indicator::bv, false, "Zub je špičatý: tloušťka na hlavové kružnici sa <= 0");
-  // The anvils of a helical gear's span need the face to stand on: said,
-  // as the span's other limits are by the span's value.
+  // Too few teeth for this x: the shifts that clear it and keep a tooth.
+  if (g.is_lit(Indicator::bz) && !g.cut.shift.sound()) add(g, Indicator::bz, true, g.cut.shift.reason);
+  if (const double z = round_as_typed(g.gear.z); g.is_lit(Indicator::bz) && std::floor(z) != z)
+    add(g, Indicator::bz, true, "Počet zubů z = " + shown_number(z) + " není celé číslo");
+
+  std::vector<const Verdict*> verdicts = {&g.cut.made, &g.cut.tip};
+  if (g.mate && g.gear.m > 0) {  // without a module the pair has no geometry to judge
+    const Mesh& m = g.mate->mesh;
+    verdicts.insert(verdicts.end(), {&m.tip_2, &m.assembly, &m.clearance, &m.contact, &m.interference});
+  }
+  verdicts.push_back(&g.pins.verdict);
+  for (const Verdict* v : verdicts) {
+    if (v->unsound() && v != &g.pins.verdict) add(g, Indicator::bv, false, v->reason);
+    else if (v->level == Soundness::warning) add(g, std::nullopt, false, v->reason);
+  }
+  // The anvils of a helical gear's span need the face to stand on: said
+  // beside the span's own reason, as it holds for the whole gear.
   auto face_note = [&](const Verdict& v, const char* whose) {
-    if (beta != 0 && v.reason.rfind("Šířka ozubení", 0) == 0)
-      g.findings.push_back({Indicator::bv, false, whose + v.reason, true});
+    if (beta != 0 && v.reason.rfind("Šířka ozubení", 0) == 0) add(g, std::nullopt, false, whose + v.reason);
   };
   face_note(g.inspection.wk_verdict, "");
   if (g.mate) face_note(g.mate->inspection.wk_verdict, "Protikolo: ");
-  if (g.mate) {
-    const Mate& m = *g.mate;
-    if (m.pointed) add(g, Indicator::bv, false, "Zub protikola je špičatý: tloušťka na hlavové kružnici sa2 <= 0");
-    if (!std::isfinite(m.mesh.alpha_w))
-      add(g, Indicator::bv, false, "Soukolí nelze sestavit: součet posunutí x + x2 je na z + z2 zubů příliš záporný");
-    else if (m.low_contact)
-      add(g, Indicator::bv, false,
-          beta == 0 ? "Součinitel záběru eps_a = " + check_text(m.mesh.eps_a) + " je menší než 1.1: kola nezabírají plynule"
-                    : "Celkový součinitel záběru eps_g = " + check_text(m.mesh.eps_g) +
-                          " je menší než 1.1: kola nezabírají plynule");
-    if (m.mesh.interferes_1)
-      add(g, Indicator::bv, false, "Interference: hlava protikola zasahuje pod začátek evolventy kola");
-    if (m.mesh.interferes_2)
-      add(g, Indicator::bv, false, "Interference: hlava kola zasahuje pod začátek evolventy protikola");
-    if (m.backlash && m.backlash->jams)
-      add(g, Indicator::bv, false,
-          "Soukolí se zasekne: nejmenší boční vůle jn = " + backlash_text(m.backlash->jn_least) +
-              " mm (nejtlustší zuby při nejkratší osové vzdálenosti) není kladná");
-  }
+  if (g.mate && g.mate->backlash && g.mate->backlash->jams)
+    add(g, Indicator::bv, false,
+        "Soukolí se zasekne: nejmenší boční vůle jn = " + check_text(g.mate->backlash->jn_least) +
+            " mm (nejtlustší zuby při nejkratší osové vzdálenosti) není kladná");
   if (g.rack) {
     const RackMesh& m = g.rack->mesh;
     const double ratio = beta == 0 ? m.eps_a : m.eps_g;
@@ -226,9 +231,11 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
             check_text(id->candidates.front().misfit) + " nejistot měření (nejvýše " + shown_number(kMostMisfit) +
             "); změřte znovu");
   if (!mate_too_thin.empty()) add(g, Indicator::bv, false, "Úchylky tloušťky zubu protikola As2: " + mate_too_thin);
-  // A tooth that cannot be made or a pair that cannot mesh is no sound result.
+  // Allowances that leave no pair to assemble (the teeth bind at Aa_i).
+  if (!pair_apart.empty() && too_thin.empty() && mate_too_thin.empty() && g.gear.m > 0 && g.gear.z >= 1)
+    add(g, Indicator::bv, false, "Soukolí nelze sestavit: " + pair_apart);
   for (const Finding& f : g.findings)
-    if (f.indicator == Indicator::bv && !f.warning) g.lit[index_of(Indicator::bv)] = true;
+    if (f.indicator == Indicator::bv) g.lit[index_of(Indicator::bv)] = true;
 }
 
 // The gear's measurements identified; empty, or why they say no module.
@@ -272,28 +279,52 @@ std::string measured_module(const Request& r, double* m) {
     if (r.k >= z)
       return "k=" + shown_number(r.k) + ": měří se přes méně zubů, než jich kolo má (z=" + shown_number(z) + ")";
   } else if (!(r.dp > 0)) {
-    return "dp=" + shown_number(r.dp) + ": průměr válečku dp musí být kladný";
+    return "dp=" + entered_number(r.dp) + ": průměr válečku dp musí být kladný";
   }
   const double beta = r.beta ? radians(*r.beta) : 0.0;
   auto measure = [&](double module) {
     HelicalGear g{module, z, r.x, beta};
     return r.measured == Measured::span ? span(g, r.k) : ball_dimension(g, r.dp);
   };
-  double found = r.measured == Measured::span ? normal_module_from_span(r.second, r.k, z, r.x, beta)
-                                              : normal_module_from_balls(r.second, r.dp, z, r.x, beta);
-  if (found == 0) {
+  const Identified found = r.measured == Measured::span
+                               ? identify_from_span(r.second, r.k, z, r.x, kFieldMax, beta)
+                               : identify_from_pins(r.second, r.dp, z, r.x, kFieldMax, beta);
+  if (found.m == 0) {
     if (r.measured == Measured::span)
-      return "Wk=" + shown_number(r.second) + ": z rozměru přes zuby (k=" + shown_number(r.k) +
+      return "Wk=" + entered_number(r.second) + ": z rozměru přes zuby (k=" + shown_number(r.k) +
              ") nevychází kladný modul";
-    return "M=" + shown_number(r.second) + ": z rozměru přes " + (beta == 0 ? "válečky" : "kuličky") +
-           " dp=" + shown_number(r.dp) + " nevychází kladný modul";
+    return "M=" + entered_number(r.second) + ": z rozměru přes " + (beta == 0 ? "válečky" : "kuličky") +
+           " dp=" + entered_number(r.dp) + " nevychází kladný modul";
   }
+  // A span or pins that could not have touched such a gear, or a module
+  // larger than the form takes.
+  if (!found.verdict.sound()) return found.verdict.reason;
   std::span<const double> table = series_values(r.series);
-  NearestModules n = nearest_modules(table.data(), static_cast<int>(table.size()), found);
+  double module = found.m;
+  NearestModules n = nearest_modules(table.data(), static_cast<int>(table.size()), module);
   for (const double* member : {n.below, n.above})
-    if (member != nullptr && measure(*member) == r.second) found = *member;
-  *m = found;
+    if (member != nullptr && measure(*member) == r.second) module = *member;
+  *m = module;
   return {};
+}
+
+AllowedInspection limits_shown(const Result& g) {
+  if (g.allowed) return *g.allowed;
+  AllowedInspection a;
+  allowed_inspection(g.gear, Limits{}, a, g.inspection.dp, g.inspection.k);
+  return a;
+}
+
+Backlash backlash_shown(const Result& g) {
+  Backlash b{};
+  if (!g.mate) return b;
+  if (g.mate->backlash) return *g.mate->backlash;
+  backlash(g.gear, Limits{}, g.mate->gear, Limits{}, g.mate->mesh.aw, Limits{}, b);
+  return b;
+}
+
+bool asks_beyond_form(const Request& r) {
+  return r.x != 0 || r.dp != 0 || r.as || r.as2 || r.aa || r.z2 != 0 || r.beta || r.rack;
 }
 
 Result solve(const Request& r) {
@@ -336,6 +367,7 @@ Result solve(const Request& r) {
     g.entered[i] = t[static_cast<Quantity>(i)].input;
   }
   g.lit = decide_indicators(g.values, r.series, x, r.beta ? radians(*r.beta) : 0.0);
+  g.form_lit = g.lit;
 
   const bool module_computed = r.measured != Measured::none || r.variant >= kFirstWithoutModule;
   std::span<const double> table = series_values(r.series);

@@ -22,11 +22,13 @@
 
 #include "gear/allowance.hpp"
 #include "gear/backlash.hpp"
+#include "gear/cutting.hpp"
 #include "gear/helical.hpp"
 #include "gear/identify.hpp"
 #include "gear/indicators.hpp"
 #include "gear/inspection.hpp"
 #include "gear/machining.hpp"
+#include "gear/measurement.hpp"
 #include "gear/numbers.hpp"
 #include "gear/quantities.hpp"
 #include "gear/rack.hpp"
@@ -54,6 +56,7 @@ struct Request {
   double dp = 0;        // pin diameter; 0: kPinPerModule·m
   double z2 = 0;        // the mate's teeth, of the same module; 0: no mate
   double x2 = 0;        // the mate's profile shift coefficient
+  Tips tips = Tips::shortened;  // a pair's tips: shortened by k·m, or as each gear's own
   // Beyond the form: a helical gear. The helix angle in degrees, 0 ≤ β ≤
   // kMostHelixDegrees; none: the form's spur gear. With it m is the normal
   // module mn (the series apply to it), D = z·mn / cos β and Da, Df follow;
@@ -78,22 +81,24 @@ struct Request {
 
 inline constexpr double kMostHelixDegrees = 45;
 
-// One reason why an indicator is lit, or what to do about it.
+// One reason why an indicator is lit and what to do about it, or a warning
+// of what holds but only just.
 struct Finding {
-  Indicator indicator;
+  std::optional<Indicator> indicator;  // the one it lights; none: a warning, which lights none
   bool with_quantities;  // said with the thirteen; otherwise with the checks beyond them
   std::string text;      // one line, Czech (UTF-8)
-  bool warning = false;  // a warning only: said, but it lights nothing
 };
 
-// The mate of a pair and the mesh of the two.
+// The mate of a pair and the mesh of the two. The mate is made and measured
+// with the tip the pair gives it (mesh.da2).
 struct Mate {
   Gear gear;
   HelicalGear helical;  // the mate as cut: the gear's β, the other hand, the face width
   HelicalInspection inspection;
+  Cut cut;
+  SpanRange spans;
+  PinRange pins;
   HelicalMesh mesh;
-  bool pointed;      // sa2 ≤ 0
-  bool low_contact;  // eps_a (a helical pair: eps_g) below kLeastContactRatio
   std::optional<AllowedInspection> allowed;  // with the request's as2
   // With any allowance: the pair's at its working centre distance aw.
   std::optional<Backlash> backlash;
@@ -119,16 +124,25 @@ struct Result {
 
   Values values{};                          // by index_of(Quantity)
   std::array<bool, kQuantities> entered{};  // which of them were given
-  Lit lit{};                                // by index_of(Indicator)
+  Lit lit{};                                // by index_of(Indicator), the gear judged whole
+  Lit form_lit{};                           // as the program's form lights them, by the thirteen alone
   std::vector<Finding> findings;            // in the order they are said
   // A computed module out of its series: the series values next to it
   // (neither, where the module was entered or is a series value).
   std::optional<double> below, above;
 
-  Gear gear{};             // m, z and x of the thirteen
-  HelicalGear helical{};   // the gear as cut: mn, z, x, β (radians), hand, face; β = 0 for a spur gear
+  // The gear (m, z and x of the thirteen) as made and measured: with its own
+  // tip Da, or in a pair with the tip the pair gives it (mate->mesh.da1).
+  Gear gear{};
+  HelicalGear helical{};  // the gear as cut: mn, z, x, β (radians), hand, face; β = 0 for a spur gear
   HelicalInspection inspection{};
-  bool pointed = false;    // sa ≤ 0
+  // The least x that clears "Nutná korekce" for these teeth (a helical
+  // gear's: for its virtual teeth), as the advice gives it: four decimals,
+  // rounded up.
+  double least_x = 0;
+  Cut cut{};
+  SpanRange spans{};
+  PinRange pins{};
   std::optional<Mate> mate;
   std::optional<Helix> helix;  // with Request::beta
   std::optional<RackMate> rack;
@@ -140,11 +154,21 @@ struct Result {
 
   double operator[](Quantity q) const { return values[index_of(q)]; }
   bool is_lit(Indicator i) const { return lit[index_of(i)]; }
-  // Nothing "Nesmyslný výsledek": a gear that can be made, meshed and measured.
+  // Nothing "Nesmyslný výsledek": a gear that can be made and meshed.
   bool sound() const { return refused.empty() && !is_lit(Indicator::bv); }
 };
 
 Result solve(const Request& r);
+
+// What a drawing's table shows whether allowances were asked or not: the
+// limits within them, else the theoretical tooth's own; the mate's backlash,
+// else the theoretical pair's (none). The result must hold a gear (a mate).
+AllowedInspection limits_shown(const Result& g);
+Backlash backlash_shown(const Result& g);
+
+// Whether the request asks more than the program's form does: a profile
+// shift, a pin, tooth thickness allowances, a mate, a helix or a rack.
+bool asks_beyond_form(const Request& r);
 
 // The solved gear's outline as the rack cutter makes it (gear/teeth.hpp),
 // with its mate's when it has one, meshed at the working centre distance; a

@@ -48,7 +48,7 @@ TEST(CalcHelicalRefuses, EachWithItsReasonExitStatus2AndNoOutput) {
       {"a rack shifted", {"z=20", "m=2", "z2=rack", "x2=0.3"}, "Hřeben nemá posunutí x2"},
       {"a rack of no teeth", {"D=40", "m=2", "z2=rack"}, "Protikolo z2 potřebuje zadaný počet zubů kola z"},
       {"the report with a helix", {"z=20", "m=2", "beta=15", "-f", "report"}, "nemá šikmé zuby (beta)"},
-      {"the report with a rack", {"z=20", "m=2", "z2=rack", "-f", "report"}, "nemá protikolo (z2)"},
+      {"the report with a rack", {"z=20", "m=2", "z2=rack", "-f", "report"}, "nemá hřeben jako protikolo (z2=rack)"},
       {"a case of its own", {"z=20", "m=2", "Beta=15"}, "Neznámá veličina Beta (velikost písmen: beta)"},
       {"allowances of a helix", {"z=20", "m=2", "beta=15", "As=-0.05,-0.1"},
        "Úchylky, boční vůle, frézování a určení kola z více měření jsou jen pro přímé zuby a soukolí dvou kol"},
@@ -136,6 +136,44 @@ print(len(rows))
                   {"LANG=C.UTF-8"});
   EXPECT_EQ(status_of(o), 0) << o.err;
   EXPECT_EQ(o.out, "6\n") << o.err;
+}
+
+// A helical gear is measured over balls: M and M_std over pins are missing
+// with the reason, the balls' own the set's ball dp_std gives as an entered
+// one does, a ball outside the range says which can be used; a face the
+// span needs is a warning that lights nothing.
+TEST(CalcHelical, OverBallsAndWhyNotOverPins) {
+  for (const char* beta : {"beta=15", "beta=35"}) {
+    SCOPED_TRACE(beta);
+    const std::vector<std::string> args = {"z=19", "m=2", "x=0.2", beta, "z2=40", "-f", "json"};
+    const std::string r = calc(args).out;
+    EXPECT_EQ(field(r, "M"), "null");
+    EXPECT_EQ(field(r, "M_std"), "null");
+    EXPECT_EQ(field(r, "M_why"), "\"\\u0161ikm\\u00e9 zuby se m\\u011b\\u0159\\u00ed p\\u0159es kuli\\u010dky: Mb\"");
+    EXPECT_EQ(field(r, "M2"), "null");
+    EXPECT_EQ(field(r, "Mb_why"), "null");
+    EXPECT_EQ(field(r, "Mb2_why"), "null");
+    const double least = number(r, "dp_min"), most = number(r, "dp_max"), chosen = number(r, "dp_std");
+    EXPECT_LT(least, chosen);
+    EXPECT_LT(chosen, most);
+    std::vector<std::string> with_ball = args;
+    with_ball.push_back("dp=" + field(r, "dp_std"));
+    EXPECT_EQ(field(calc(with_ball).out, "Mb"), field(r, "Mb_std"));
+    with_ball.back() = "dp=" + std::to_string(most + 0.01);
+    const std::string off = calc(with_ball).out;
+    EXPECT_EQ(field(off, "Mb"), "null");
+    EXPECT_NE(off.find("pou\\u017eiteln\\u00e9 kuli\\u010dky dp = ", off.find("\"Mb_why\":")), std::string::npos) << off;
+    // No face width: said, and nothing lit by it.
+    EXPECT_NE(r.find("{\"indicator\":null,\"text\":\"\\u0160\\u00ed\\u0159ka ozuben\\u00ed nen\\u00ed zad\\u00e1na"),
+              std::string::npos)
+        << r;
+    EXPECT_EQ(field(r, "bv"), "false");
+    Outcome text = calc({"z=19", "m=2", "x=0.2", beta});
+    EXPECT_NE(text.out.find("\n     M: -           Rozměr přes válečky [mm]\n        šikmé zuby se měří přes kuličky: Mb\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\nUpozornění: Šířka ozubení není zadána: rozměr přes zuby W"), std::string::npos) << text.out;
+  }
 }
 
 // A spur gear asked as one of β = 0 has the same numbers and drawing, and the

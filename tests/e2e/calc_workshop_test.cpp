@@ -12,28 +12,12 @@
 
 #include "gear/allowance.hpp"
 #include "gear/inspection.hpp"
+#include "calc_records.hpp"
 #include "ratolin.hpp"
 #include "support/tempdir.hpp"
 
 namespace ratolin::test {
 namespace {
-
-Outcome calc(std::vector<std::string> args) {
-  args.insert(args.begin(), RATOLIN_CALC);
-  return run(args, {"LANG=C.UTF-8"});
-}
-
-int status_of(const Outcome& o) { return WIFEXITED(o.status) ? WEXITSTATUS(o.status) : -1; }
-
-// One value of the first json record.
-std::string field(const std::string& json, const std::string& key) {
-  std::size_t at = json.find("\"" + key + "\":");
-  if (at == std::string::npos) return "(missing)";
-  at += key.size() + 3;
-  if (json[at] == '"') return json.substr(at, json.find('"', at + 1) + 1 - at);
-  return json.substr(at, json.find_first_of(",}", at) - at);
-}
-double number(const std::string& json, const std::string& key) { return std::strtod(field(json, key).c_str(), nullptr); }
 
 std::string reading(double v) {
   char buf[32];
@@ -60,7 +44,6 @@ TEST(CalcWorkshopRefuses, EachWithItsReasonExitStatus2AndNoOutput) {
       {"upper below lower", {"z=20", "m=2", "As=-0.1,-0.05"}, "As: horní úchylka As_ne = -0.1 je menší než dolní"},
       {"the mate's without a mate", {"z=20", "m=2", "As2=0,-0.1"}, "patří soukolí: zadejte i protikolo z2"},
       {"the centre distance's without a mate", {"z=20", "m=2", "Aa_e=0.1", "Aa_i=0"}, "zadejte i protikolo z2"},
-      {"the report of allowances", {"z=20", "m=2", "As=0,-0.1", "-f", "report"}, "nemá úchylky (As, As2, Aa)"},
       {"a name in the wrong case", {"z=20", "m=2", "as=0,-0.1"}, "Neznámá veličina as (velikost písmen: As)"},
       {"measurements given twice", {"Wk=15.3", "Wk=15.4", "Wk2=21.2", "k=3", "z=20"}, "Wk je zadáno víckrát"},
       {"a shift with measurements", {"Wk=15.3", "Wk2=21.2", "k=3", "z=20", "x=0.1"},
@@ -206,15 +189,15 @@ TEST(CalcWorkshop, AtTheMillingMachine) {
   Outcome diff = calc({"z=53", "m=2", "--machine", "-f", "json"});
   EXPECT_EQ(field(diff.out, "differential"), "true");
   EXPECT_EQ(number(diff.out, "counted"), 54);
-  EXPECT_EQ(field(diff.out, "change_gears"), "\"32/24 · 40/72\"");
-  EXPECT_NE(field(diff.out, "indexing").find("Diferenciální dělení jako na 54 dílů: 20 děr na kruhu o 27 dírách; "
+  EXPECT_EQ(text(diff.out, "change_gears"), "32/24 · 40/72");
+  EXPECT_NE(text(diff.out, "indexing").find("Diferenciální dělení jako na 54 dílů: 20 děr na kruhu o 27 dírách; "
                                              "výměnná kola 32/24 · 40/72"),
             std::string::npos)
       << diff.out;
   // Eleven teeth: no cutter of the sets, and why.
   Outcome few = calc({"z=11", "m=2", "--machine", "-f", "json"});
   EXPECT_EQ(field(few.out, "cutter8"), "null");
-  EXPECT_EQ(field(few.out, "machining_note"), "\"Sada modulových fréz začíná 12 zuby\"");
+  EXPECT_EQ(text(few.out, "machining_note"), "Sada modulových fréz začíná 12 zuby");
 }
 
 TEST(CalcWorkshop, TextCsvAndJsonNameEveryQuantity) {

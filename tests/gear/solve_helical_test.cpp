@@ -103,9 +103,10 @@ TEST(SolveHelical, TooFewTeethByTheVirtualTeeth) {
   const Result g = solve(helical_request(1, 12, 2, 0, 10));
   ASSERT_FALSE(g.findings.empty());
   // x_min = (14 − 12/cos³10°)/17 = 0.08447: shown to four decimals, the least that clears it.
-  EXPECT_EQ(g.findings[0].text,
-            "Nutnou korekci odstraní posunutí profilu x = 0.0845 a větší (x_min = (14 - zn)/17, zn = z/cos³beta = "
-            "12.564)");
+  EXPECT_EQ(g.least_x, 0.0845);
+  EXPECT_EQ(g.findings[0].indicator, Indicator::bz);
+  EXPECT_NE(g.findings[0].text.find("zn = z/cos³beta = 12.564"), std::string::npos) << g.findings[0].text;
+  EXPECT_NE(g.findings[0].text.find("posunutí profilu x = 0.0845 až"), std::string::npos) << g.findings[0].text;
   EXPECT_FALSE(solve(helical_request(1, 12, 2, 0.0845, 10)).is_lit(Indicator::bz));
   EXPECT_TRUE(solve(helical_request(1, 12, 2, 0.0844, 10)).is_lit(Indicator::bz));
 }
@@ -135,6 +136,42 @@ TEST(SolveHelical, APairOfOppositeHands) {
   // Without the face it runs on εα alone, and still does.
   r.face = 0;
   EXPECT_TRUE(solve(r).sound());
+}
+
+// A helical pair's gears are measured on the tips the pair gives them, as a
+// spur pair's: the tip thickness on them (ISO 21771: sat = da·(st/d + inv αt
+// − inv αat), cos αat = db/da; san = sat·cos βa, tan βa = tan β·da/d), the
+// largest ball touching there; with full tips on each gear's own.
+TEST(SolveHelical, APairMeasuredOnTheTipsItHas) {
+  Request r = helical_request(1, 12, 3, 0.09809, 30);
+  r.z2 = 60;
+  r.face = 20;
+  for (Tips tips : {Tips::shortened, Tips::full}) {
+    r.tips = tips;
+    const Result g = solve(r);
+    ASSERT_TRUE(g.mate);
+    const HelicalMesh& p = g.mate->mesh;
+    SCOPED_TRACE(p.da1);
+    if (tips == Tips::shortened) EXPECT_NEAR(p.da1, 48.153, 1.5e-3);  // KHK, as above
+    else EXPECT_EQ(p.da1, tip_diameter(g.helical));
+    struct Side {
+      const HelicalGear& gear;
+      const HelicalInspection& seen;
+      const PinRange& balls;
+      double da;
+    } const sides[] = {{g.helical, g.inspection, g.pins, p.da1},
+                       {g.mate->helical, g.mate->inspection, g.mate->pins, p.da2}};
+    for (const Side& s : sides) {
+      const double b = s.gear.beta, mn = s.gear.mn, z = s.gear.z, x = s.gear.x;
+      const double d = z * mn / std::cos(b), at = std::atan(std::tan(20 * kDeg) / std::cos(b));
+      const double db = d * std::cos(at), st = mn * (kPi / 2 + 2 * x * std::tan(20 * kDeg)) / std::cos(b);
+      const double aa = std::acos(db / s.da);
+      const double sat = s.da * (st / d + (std::tan(at) - at) - (std::tan(aa) - aa));
+      EXPECT_NEAR(s.seen.sa, sat, 1e-9);
+      EXPECT_NEAR(s.seen.san, sat * std::cos(std::atan(std::tan(b) * s.da / d)), 1e-9);
+      EXPECT_NEAR(pin_contact_diameter(s.gear, s.balls.most), s.da, 1e-9);
+    }
+  }
 }
 
 TEST(SolveHelical, APinionAndItsRack) {
@@ -182,7 +219,7 @@ TEST(SolveHelical, AHelicalGearFromItsSpan) {
   EXPECT_FALSE(g.is_lit(Indicator::bm));
   // The face width was not given: the span is said to need one.
   ASSERT_FALSE(g.findings.empty());
-  EXPECT_TRUE(g.findings.back().warning);
+  EXPECT_FALSE(g.findings.back().indicator);  // a warning lights none
   EXPECT_EQ(g.findings.back().text.rfind("Šířka ozubení není zadána: rozměr přes zuby W5 potřebuje", 0), 0u);
   EXPECT_TRUE(g.sound());
 }
