@@ -7,6 +7,8 @@
   // logo, information and help come too, and it is told so whatever the
   // browser's language. Otherwise it speaks Czech, its own language.
   const kEnglish = new URLSearchParams(location.search).get('lang') === 'en';
+  // The workshop page in the same language.
+  if (kEnglish) for (const a of document.querySelectorAll('a[href="dilna/"]')) a.href = 'dilna/?lang=en';
   const kEnglishFiles = ['logo.en.wmg', 'info.en.nfo', 'help.en.nfo', 'locale/en/LC_MESSAGES/ratolin.mo'];
   const kDataFiles = ['latin2.fnt', 'logo.wmg', 'info.nfo', 'help.nfo', ...(kEnglish ? kEnglishFiles : [])];
   const kWidth = 720, kHeight = 400, kCellWidth = 9, kCellHeight = 16;
