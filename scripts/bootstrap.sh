@@ -64,7 +64,7 @@ test_optional=(
 # make bench: the peer program of the side-by-side figures; the window's
 # figures under a private Xvfb, typed at through XTEST (skipped without them).
 bench_required=(dialog)
-bench_optional=(xvfb xdotool libxtst6 libsdl2-2.0-0)
+bench_optional=(xvfb xdotool libxtst6 libsdl2-2.0-0 libx11-dev)
 
 # make screenshots: libpng for the tool that draws them.
 screenshots_required=(libpng-dev)
