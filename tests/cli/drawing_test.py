@@ -449,7 +449,10 @@ class TitleBlockFits(unittest.TestCase):
     def test_every_text_in_its_place(self):
         import xml.etree.ElementTree as ET
         ns = "{http://www.w3.org/2000/svg}"
-        cases = [("z=20", "m=2"), TOLERANCED + ("grade=8 DIN 3962",), ("z=12", "m=2", "x=0.3", "z2=30")]
+        cases = [("z=20", "m=2"), TOLERANCED + ("grade=8 DIN 3962",), ("z=12", "m=2", "x=0.3", "z2=30"),
+                 # the helix's rows and the rack's, and the longest headings
+                 ("z=19", "m=2", "beta=15", "hand=L", "z2=40", "x2=0.3"), ("z=9", "m=2", "beta=40"),
+                 ("z=12", "m=3", "x=0.6", "z2=rack"), ("z=15", "m=1", "x=0.3", "beta=30", "hand=L", "z2=rack")]
         for language in ("cs", "en"):
             for args in cases:
                 with self.subTest(language=language, args=args):
