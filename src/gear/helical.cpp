@@ -19,15 +19,7 @@ const double kCosN = math::cos(kRackAngle);
 const double kInvN = involute(kRackAngle);
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The transverse section's angles. β = 0 takes the rack's own angle rather
-// than atan(tan αn), so that a spur gear gives the bits it always had.
-struct Transverse {
-  double cos_b;  // cos β
-  double alpha, tan_a, sin_a, cos_a, inv_a;
-  double cos_bb;  // cos βb
-};
-
-Transverse transverse(double beta) {
+Transverse transverse_of(double beta) {
   Transverse t{};
   t.cos_b = math::cos(beta);
   t.alpha = transverse_pressure_angle(beta);
@@ -38,6 +30,7 @@ Transverse transverse(double beta) {
   t.cos_bb = math::cos(base_helix_angle(beta));
   return t;
 }
+
 
 bool even(double z) { return std::fmod(z, 2.0) == 0.0; }
 
@@ -77,25 +70,35 @@ const char* misfit_reason(Misfit m) {
 
 Hand opposite(Hand h) { return h == Hand::right ? Hand::left : Hand::right; }
 
+// Nearly every gear is a spur gear: its angles once, not at every call.
+Transverse transverse(double beta) {
+  static const Transverse spur = transverse_of(0.0);
+  return beta == 0 ? spur : transverse_of(beta);
+}
+double cos_of(double beta) {
+  static const double spur = math::cos(0.0);
+  return beta == 0 ? spur : math::cos(beta);
+}
+
 HelicalGear helical(const Gear& g) { return HelicalGear{g.m, g.z, g.x, 0.0}; }
 
 double transverse_pressure_angle(double beta) { return beta == 0 ? kRackAngle : math::atan(kTanN / math::cos(beta)); }
 
 double base_helix_angle(double beta) { return math::asin(math::sin(beta) * kCosN); }
 
-double transverse_module(const HelicalGear& g) { return g.mn / math::cos(g.beta); }
+double transverse_module(const HelicalGear& g) { return g.mn / cos_of(g.beta); }
 
 double reference_diameter(const HelicalGear& g) { return transverse_module(g) * g.z; }
 
 double base_diameter(const HelicalGear& g) {
-  return transverse_module(g) * g.z * math::cos(transverse_pressure_angle(g.beta));
+  return transverse_module(g) * g.z * transverse(g.beta).cos_a;
 }
 
 double tip_diameter(const HelicalGear& g) {
-  return g.mn * (g.z / math::cos(g.beta) + 2 + 2 * g.x - 2 * g.tip_shortening);
+  return g.mn * (g.z / cos_of(g.beta) + 2 + 2 * g.x - 2 * g.tip_shortening);
 }
 
-double root_diameter(const HelicalGear& g) { return g.mn * (g.z / math::cos(g.beta) - 2.5 + 2 * g.x); }
+double root_diameter(const HelicalGear& g) { return g.mn * (g.z / cos_of(g.beta) - 2.5 + 2 * g.x); }
 
 double lead(const HelicalGear& g) {
   if (g.beta == 0) return std::numeric_limits<double>::infinity();
@@ -127,7 +130,7 @@ double involute_start_diameter(const HelicalGear& g) {
 }
 
 double virtual_teeth(const HelicalGear& g) {
-  double c = math::cos(g.beta);
+  double c = cos_of(g.beta);
   return g.z / (c * c * c);
 }
 
@@ -207,7 +210,7 @@ Misfit misfit(const HelicalGear& g1, const HelicalGear& g2) {
 
 double tip_shortening(const HelicalGear& g1, const HelicalGear& g2, double aw) {
   if (g1.x + g2.x == 0) return 0.0;
-  double a = g1.mn * (g1.z + g2.z) / 2 / math::cos(g1.beta);
+  double a = g1.mn * (g1.z + g2.z) / 2 / cos_of(g1.beta);
   return g1.x + g2.x - (aw - a) / g1.mn;
 }
 
