@@ -56,6 +56,70 @@ double span_per_normal_module(double z, double x, double beta, int k) {
   return kCosN * (kPi * (k - 0.5) + z * transverse(beta).inv_a) + 2 * x * kSinN;
 }
 
+// The ball circle's angle φ: the root of f(φ) = tan φ − φ − c0 − k / cos φ
+// on (lo, hi), f rising from f(lo) < 0, as bisection finds it: the last φ
+// below the root, to the last bit. Safeguarded Newton finds the root in a
+// few steps; the bisection's own steps are then taken again, evaluating f
+// only where its sign is not certain (within its rounding of the root), so
+// the answer is the bisection's bit for bit at a fraction of its cost.
+double ball_angle(double k, double c0, double lo, double hi) {
+  struct Value {
+    double v, noise;  // f, and a bound of its rounding: a few units in the last place of its terms
+    double slope;     // f' = tan φ · (tan φ − k / cos φ)
+  };
+  auto at = [&](double phi) {
+    const double tan = math::tan(phi), secant = k / math::cos(phi);
+    return Value{tan - phi - c0 - secant,
+                 8 * std::numeric_limits<double>::epsilon() * (std::fabs(tan) + phi + std::fabs(c0) + secant),
+                 tan * (tan - secant)};
+  };
+  double below = lo, above = hi;  // f certainly < 0 up to below, > 0 from above on
+  double a = lo, b = hi;          // the bracket Newton keeps
+  // Starting where inv φ ≈ φ³/3 and cos φ ≈ 1 put the root, a few per cent off.
+  double phi = math::cbrt(3 * (c0 + k));
+  if (!(phi > lo && phi < hi)) phi = lo + (hi - lo) / 2;
+  Value f{};
+  for (int i = 0; i < 100; ++i) {
+    f = at(phi);
+    (f.v < 0 ? a : b) = phi;
+    if (f.v < -f.noise) below = phi;
+    if (f.v > f.noise) above = phi;
+    if (std::fabs(f.v) <= f.noise) break;
+    double next = phi - f.v / f.slope;
+    if (!(next > a && next < b)) next = a + (b - a) / 2;
+    if (next == phi) break;
+    phi = next;
+  }
+  // Certain signs close on both sides of the root: f moves by its slope
+  // and must leave its rounding behind.
+  const double least = 4 * std::numeric_limits<double>::epsilon() * phi;
+  const double slope = std::fmax(f.slope, 1e-3);
+  for (double step = std::fmax(1.25 * (f.noise + f.v) / slope, least); phi - step > below; step *= 4)
+    if (const Value g = at(phi - step); g.v < -g.noise) {
+      below = phi - step;
+      break;
+    }
+  for (double step = std::fmax(1.25 * (f.noise - f.v) / slope, least); phi + step < above; step *= 4)
+    if (const Value g = at(phi + step); g.v > g.noise) {
+      above = phi + step;
+      break;
+    }
+  double l = lo, h = hi;
+  for (int i = 0; i < 200; ++i) {
+    double mid = l + (h - l) / 2;
+    if (mid <= l || mid >= h) break;
+    bool negative = mid <= below;
+    if (!negative && mid < above) {
+      const Value f = at(mid);
+      negative = f.v < 0;
+      if (f.v < -f.noise) below = mid;
+      if (f.v > f.noise) above = mid;
+    }
+    (negative ? l : h) = mid;
+  }
+  return l;
+}
+
 const char* misfit_reason(Misfit m) {
   switch (m) {
     case Misfit::none: break;
@@ -189,15 +253,11 @@ double normal_module_from_balls(double mb, double dp, double z, double x, double
   double c0 = -kPi / (2 * z) + t.inv_a + 2 * x * kTanN / z;
   auto f = [&](double phi) { return math::tan(phi) - phi - c0 - k / math::cos(phi); };
   if (k >= 1) return 0.0;
-  double lo = math::asin(k), hi = kPi / 2;
+  const double lo = math::asin(k), hi = kPi / 2;
   if (!(f(lo) < 0)) return 0.0;
-  for (int i = 0; i < 200; ++i) {
-    double mid = lo + (hi - lo) / 2;
-    if (mid <= lo || mid >= hi) break;
-    (f(mid) < 0 ? lo : hi) = mid;
-  }
+  const double phi = ball_angle(k, c0, lo, hi);
   // db = mn·z·cos αt / cos β.
-  double m = (mb - dp) * math::cos(lo) / (c * z * t.cos_a) * t.cos_b;
+  double m = (mb - dp) * math::cos(phi) / (c * z * t.cos_a) * t.cos_b;
   return m > 0 && std::isfinite(m) ? m : 0.0;
 }
 
