@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command.hpp"
+#include "computing_floor.hpp"
 #include "cli/output.hpp"
 #include "timing.hpp"
 
@@ -42,6 +43,35 @@ int main(int argc, char** argv) {
     std::printf("%-8s %11.3f ms %10zu", format, median(inside), bytes);
     if (program != nullptr) std::printf(" %13.3f ms", median(whole));
     std::printf("\n");
+  }
+
+  // The tables against their computing floor: the same rows' numbers by the
+  // formulas written out plainly, the same bytes (aim: 1.2x at most). In
+  // rounds, so that a busy machine slows both alike.
+  std::printf("\nratolin-calc's tables against the computing floor (aim: 1.2x at most), median of %d\n", kRounds);
+  struct Table {
+    int from, to;
+    double m;
+    const char* m_text;
+  } tables[] = {{17, 60, 2, "2"}, {17, 1000, 0.05, "0.05"}};
+  for (const Table& tb : tables) {
+    std::vector<std::string> args = {"z=" + std::to_string(tb.from) + ".." + std::to_string(tb.to),
+                                     std::string("m=") + tb.m_text, "-f", "csv"};
+    std::vector<double> calc, floor;
+    std::size_t bytes = 0;
+    std::string plain;
+    for (int i = 0; i < kRounds; ++i) {
+      calc.push_back(in_process_ms(args, &bytes));
+      auto start = Clock::now();
+      plain = ratolin::bench::floor_table(tb.from, tb.to, tb.m);
+      floor.push_back(ms_since(start));
+    }
+    ratolin::cli::Command c;
+    ratolin::MemoryStream out;
+    if (ratolin::cli::read_command(args, c).empty()) ratolin::cli::write_rows(c, true, out);
+    std::printf("z=%d..%d m=%s csv %9.3f ms, floor %9.3f ms: %.2fx (%s bytes)\n", tb.from, tb.to, tb.m_text,
+                median(calc), median(floor), median(calc) / median(floor),
+                out.text == plain ? "the same" : "NOT THE SAME");
   }
 
   // The work beyond the form: 1000 rows of gears with their inspection
