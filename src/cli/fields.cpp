@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/columns.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin::cli {
 
@@ -38,7 +39,7 @@ void visit_fields(const Command& c, const Result& g, FieldVisitor& v) {
       v.flag(col.key, col.flag(g));
     } else if (col.text != nullptr) {
       // An empty text is none, as a number that does not exist.
-      if (std::string t = col.text(g); t.empty()) v.number(col.key, kNone);
+      if (std::string t = column_text(col, g); t.empty()) v.number(col.key, kNone);
       else v.text(col.key, t);
     } else {
       v.number(col.key, col.value(g));
@@ -46,7 +47,9 @@ void visit_fields(const Command& c, const Result& g, FieldVisitor& v) {
     }
   }
   for (std::size_t i = 0; i < kIndicators; ++i) v.flag(kIndicatorNames[i].name, g.lit[i]);
-  v.findings("findings", g.findings);
+  std::vector<Finding> said = g.findings;
+  for (Finding& f : said) f.text = tr_said(f.text);
+  v.findings("findings", said);
   v.number("m_below", g.below ? *g.below : kNone);
   v.number("m_above", g.above ? *g.above : kNone);
 }

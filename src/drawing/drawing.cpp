@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin {
 
@@ -31,13 +33,14 @@ std::size_t letters(const std::string& t) {
 }
 
 // The gear data table of ISO 1340: what the shop needs to make and inspect
-// the gear, in the order it cuts and measures.
+// the gear, in the order it cuts and measures; in the language spoken, so
+// the table is as wide as its own texts.
 std::vector<TableRow> table_of(const Result& g, const Drawing& d, const std::string& grade) {
   const bool pair = d.count == 2;
   const Mate* mate = pair ? &*g.mate : nullptr;
   std::vector<TableRow> rows;
   auto both = [&](const char* name, const char* caption, std::string first, std::string second) {
-    rows.push_back({name, caption, std::move(first), pair ? std::move(second) : std::string()});
+    rows.push_back({name, tr_utf8(caption), std::move(first), pair ? std::move(second) : std::string()});
   };
   auto drawn = [&](const char* name, const char* caption, auto get) {
     both(name, caption, value_text(get(d.gears[0])), pair ? value_text(get(d.gears[1])) : "");
@@ -48,7 +51,7 @@ std::vector<TableRow> table_of(const Result& g, const Drawing& d, const std::str
   const Inspection* i2 = mate != nullptr ? &mate->inspection : nullptr;
 
   const bool helical = d.gears[0].beta != 0;
-  auto hand = [](Hand h) { return std::string(h == Hand::right ? "pravé" : "levé"); };
+  auto hand = [](Hand h) { return std::string(tr_utf8(h == Hand::right ? "pravé" : "levé")); };
   drawn("m", helical ? "Normálný modul ozubení [mm]" : "Modul ozubení [mm]", [](const DrawnGear& x) { return x.m; });
   drawn("z", "Počet zubů [1]", [](const DrawnGear& x) { return double(x.z); });
   if (helical) {
@@ -80,15 +83,17 @@ std::vector<TableRow> table_of(const Result& g, const Drawing& d, const std::str
       around = {d.aw + mate->backlash->aa.upper, d.aw + mate->backlash->aa.lower};
       aa = &around;
     }
-    rows.push_back({"aw", "Osová vzdálenost soukolí [mm]", with_limits(d.aw, aa), ""});
+    rows.push_back({"aw", tr_utf8("Osová vzdálenost soukolí [mm]"), with_limits(d.aw, aa), ""});
     if (mate->backlash)
-      rows.push_back({"jn", "Normálová boční vůle [mm]",
-                      value_text(mate->backlash->jn_least) + " až " + value_text(mate->backlash->jn_greatest), ""});
+      rows.push_back({"jn", tr_utf8("Normálová boční vůle [mm]"),
+                      worded(tr_utf8("%s až %s"),
+                             {value_text(mate->backlash->jn_least), value_text(mate->backlash->jn_greatest)}),
+                      ""});
   }
   if (d.with_rack) {
-    rows.push_back({"", "Osa kola od roztečné přímky hřebene [mm]", value_text(d.rack.position), ""});
-    rows.push_back({"", "Posuv hřebene na otáčku kola [mm]", value_text(d.rack.travel), ""});
-    if (helical) rows.push_back({"", "Smysl stoupání zubů hřebene", hand(d.rack.hand), ""});
+    rows.push_back({"", tr_utf8("Osa kola od roztečné přímky hřebene [mm]"), value_text(d.rack.position), ""});
+    rows.push_back({"", tr_utf8("Posuv hřebene na otáčku kola [mm]"), value_text(d.rack.travel), ""});
+    if (helical) rows.push_back({"", tr_utf8("Smysl stoupání zubů hřebene"), hand(d.rack.hand), ""});
   }
   return rows;
 }
@@ -150,22 +155,22 @@ std::string make_drawing(const Result& g, const std::string& series, const std::
   if (!g.refused.empty()) return g.refused;
   if (g.is_lit(Indicator::bv)) {
     // Said as the numbers say it, so a drawing refused and a row judged agree.
-    std::string why = kIndicatorNames[index_of(Indicator::bv)].caption;
-    const char* between = " (";
+    std::string reasons;
     for (const Finding& f : g.findings)
-      if (f.indicator == Indicator::bv) why.append(between).append(f.text), between = "; ";
-    if (*between == ';') why += ')';
-    return why + ": takové kolo nelze nakreslit";
+      if (f.indicator == Indicator::bv) reasons = reasons.empty() ? f.text : worded("%s; %s", {reasons, f.text});
+    const char* caption = kIndicatorNames[index_of(Indicator::bv)].caption;
+    if (reasons.empty()) return worded("%s: takové kolo nelze nakreslit", {caption});
+    return worded("%s (%s): takové kolo nelze nakreslit", {caption, reasons});
   }
   const double m = g.gear.m, z = g.gear.z;
-  if (std::floor(z) != z) return "Počet zubů z = " + shown_number(z) + " není celé číslo: takové kolo nelze nakreslit";
+  if (std::floor(z) != z) return worded("Počet zubů z = %s není celé číslo: takové kolo nelze nakreslit", {shown_number(z)});
   // The form's own bounds keep a drawing's time and size bounded too.
   if (z > kMostDrawnTeeth)
-    return "Počet zubů z = " + shown_number(z) + " je větší než největší počet zubů formuláře (" +
-           std::to_string(kMostDrawnTeeth) + "): takové kolo nelze nakreslit";
+    return worded("Počet zubů z = %s je větší než největší počet zubů formuláře (%s): takové kolo nelze nakreslit",
+                  {shown_number(z), std::to_string(kMostDrawnTeeth)});
   if (m > kLargestDrawnModule)
-    return "Modul m = " + shown_number(m) + " je větší než největší modul formuláře (" +
-           shown_number(kLargestDrawnModule) + "): takové kolo nelze nakreslit";
+    return worded("Modul m = %s je větší než největší modul formuláře (%s): takové kolo nelze nakreslit",
+                  {shown_number(m), shown_number(kLargestDrawnModule)});
   PairShape shape;
   if (std::string why = shape_of(g, shape); !why.empty()) return why;
   out.count = shape.count;
@@ -189,9 +194,14 @@ std::string make_drawing(const Result& g, const std::string& series, const std::
   out.dash_scale = std::clamp(m / 3, 0.2, 1.5);
   out.series = series;
   out.date = date;
-  out.heading = out.count == 2 ? "Soukolí čelních ozubených kol" : "Čelní ozubené kolo";
-  if (g.helix && g.helix->beta != 0) out.heading += " se šikmými zuby";
-  if (out.with_rack) out.heading += " a hřeben";
+  const bool helical = g.helix && g.helix->beta != 0;
+  const char* heading = out.count == 2 ? (helical ? "Soukolí čelních ozubených kol se šikmými zuby"
+                                                  : "Soukolí čelních ozubených kol")
+                        : out.with_rack ? (helical ? "Čelní ozubené kolo se šikmými zuby a hřeben"
+                                                   : "Čelní ozubené kolo a hřeben")
+                        : helical ? "Čelní ozubené kolo se šikmými zuby"
+                                  : "Čelní ozubené kolo";
+  out.heading = tr_utf8(heading);
   out.table = table_of(g, out, grade);
   return {};
 }

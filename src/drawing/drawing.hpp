@@ -85,7 +85,7 @@ struct Drawing {
   double dash_scale = 1;  // of the circles' patterns, by the module
   std::string series;     // UTF-8, as the series menu names it
   std::string date;       // d.m.yyyy, as the report gives it
-  std::string heading;    // the table's title: what is drawn, Czech (UTF-8)
+  std::string heading;    // the table's title: what is drawn, in the language spoken (UTF-8)
   // The gear data: m, z (a helical gear's β, mt and hand), α, x, the
   // circles, s, k and Wk, dp and M (with their allowances where the result
   // has them), the accuracy grade, for a pair the centre distance with its

@@ -9,6 +9,8 @@
 #include "drawing/drawing.hpp"
 #include "drawing/svg_path.hpp"
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin {
 
@@ -134,9 +136,6 @@ void text(double x, double y, const std::string& t, std::string& s, const char* 
 
 }  // namespace
 
-// How a hand is said.
-const char* hand_text(Hand h) { return h == Hand::right ? "pravé" : "levé"; }
-
 void write_svg(const Drawing& d, const TextSink& sink) {
   const bool pair = d.count == 2, rack = d.with_rack;
   const bool helical = d.gears[0].beta != 0;
@@ -170,13 +169,13 @@ void write_svg(const Drawing& d, const TextSink& sink) {
   s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + millimetres(W) + "mm\" height=\"" + millimetres(H) + "mm\" viewBox=\"" +
        millimetres(left) + " " + millimetres(-top) + " " + millimetres(W) + " " + millimetres(H) + "\">\n";
-  std::string title = pair ? "Soukolí z = " + std::to_string(d.gears[0].z) + " a " + std::to_string(d.gears[1].z) +
-                                 ", m = " + shown_number(d.gears[0].m)
-                     : rack ? "Ozubené kolo z = " + std::to_string(d.gears[0].z) + " a hřeben, m = " +
-                                  shown_number(d.gears[0].m)
-                            : "Ozubené kolo z = " + std::to_string(d.gears[0].z) + ", m = " + shown_number(d.gears[0].m);
+  const std::string z = std::to_string(d.gears[0].z), m = shown_number(d.gears[0].m);
+  std::string title = pair   ? worded(tr_utf8("Soukolí z = %s a %s, m = %s"), {z, std::to_string(d.gears[1].z), m})
+                      : rack ? worded(tr_utf8("Ozubené kolo z = %s a hřeben, m = %s"), {z, m})
+                             : worded(tr_utf8("Ozubené kolo z = %s, m = %s"), {z, m});
   if (helical)
-    title += ", β = " + shown_number(d.gears[0].beta) + "°, " + hand_text(d.gears[0].hand) + " stoupání";
+    title = worded(tr_utf8(d.gears[0].hand == Hand::right ? "%s, β = %s°, pravé stoupání" : "%s, β = %s°, levé stoupání"),
+                   {title, shown_number(d.gears[0].beta)});
   s += "<title>" + title + "</title>\n";
   s += "<rect x=\"" + millimetres(left) + "\" y=\"" + millimetres(-top) + "\" width=\"" + millimetres(W) + "\" height=\"" + millimetres(H) +
        "\" fill=\"#ffffff\"/>\n";
@@ -217,8 +216,8 @@ void write_svg(const Drawing& d, const TextSink& sink) {
   line({x0, -y}, {x0 + width, -y}, kStroke, kThin, s);
   if (pair) {
     y += kRow;
-    text(x0 + width - 2 - cols.value, y, "kolo 1", s, " text-anchor=\"end\"");
-    text(x0 + width - 2, y, "kolo 2", s, " text-anchor=\"end\"");
+    text(x0 + width - 2 - cols.value, y, tr_utf8("kolo 1"), s, " text-anchor=\"end\"");
+    text(x0 + width - 2, y, tr_utf8("kolo 2"), s, " text-anchor=\"end\"");
   }
   for (const TableRow& r : rows) {
     y += kRow;
@@ -232,18 +231,18 @@ void write_svg(const Drawing& d, const TextSink& sink) {
   for (const CircleStyle& st : kCircleStyles) {
     y += kRow;
     line({x0 + 2, -(y - kText * 0.35)}, {x0 + 14, -(y - kText * 0.35)}, st.colour, kThick, s, st.dashes);
-    text(x0 + 17, y, st.legend, s);
+    text(x0 + 17, y, tr_utf8(st.legend), s);
   }
   if (pair || rack) {
     y += kRow;
     line({x0 + 2, -(y - kText * 0.35)}, {x0 + 14, -(y - kText * 0.35)}, "#d35400", kThick, s);
-    text(x0 + 17, y, "přímka záběru", s);
+    text(x0 + 17, y, tr_utf8("přímka záběru"), s);
   }
   y += kRow * 0.5;
   line({x0, -y}, {x0 + width, -y}, kStroke, kThin, s);
   y += kRow;
   text(x0 + 2, y, escaped(d.series), s);
-  text(x0 + width - 2, y, "Datum: " + d.date, s, " text-anchor=\"end\"");
+  text(x0 + width - 2, y, worded(tr_utf8("Datum: %s"), {d.date}), s, " text-anchor=\"end\"");
   s += "</g>\n</svg>\n";
   out.flush();
 }

@@ -22,13 +22,6 @@ double shift_where_tip_is(double z, double beta, double level, double lo, double
   return lo;
 }
 
-// The rule of too few teeth as the reasons say it: a spur gear's z, a
-// helical gear's virtual zn.
-std::string least_shift_rule(const HelicalGear& g) {
-  if (g.beta == 0) return "x_min = (14 - z)/17";
-  return "x_min = (14 - zn)/17, zn = z/cos³beta = " + shown(virtual_teeth(g));
-}
-
 }  // namespace
 
 Cut cut(const Gear& g) { return cut(helical(g)); }
@@ -48,15 +41,22 @@ Cut cut(const HelicalGear& g, double da) {
     c.form_diameter = 2 * f.form_radius;
     c.undercut = f.undercut;
     if (g.beta == 0 && c.sa < kLeastTipThickness * g.mn)
-      c.tip = warning("Hlava zubu je téměř špičatá: tloušťka sa = " + shown(c.sa) + " mm je menší než 0.2·m = " +
-                      shown(kLeastTipThickness * g.mn) + " mm");
+      c.tip = warning(worded("Hlava zubu je téměř špičatá: tloušťka sa = %s mm je menší než 0.2·m = %s mm",
+                             {shown(c.sa), shown(kLeastTipThickness * g.mn)}));
     else if (double san = normal_tip_thickness(g, da); g.beta != 0 && san < kLeastTipThickness * g.mn)
-      c.tip = warning("Hlava zubu je téměř špičatá: tloušťka v normálném řezu san = " + shown(san) +
-                      " mm je menší než 0.2·mn = " + shown(kLeastTipThickness * g.mn) + " mm");
+      c.tip = warning(worded("Hlava zubu je téměř špičatá: tloušťka v normálném řezu san = %s mm je menší než "
+                             "0.2·mn = %s mm",
+                             {shown(san), shown(kLeastTipThickness * g.mn)}));
   }
-  if (too_few_teeth(g))
-    c.shift = warning("Zub je podříznutý: x = " + shown(g.x) + " je menší než " + least_shift_rule(g) + " = " +
-                      shown(least_shift(g)) + ". " + shift_range(g.z, g.beta).advice.reason);
+  // The rule of too few teeth on a spur gear's z, on a helical gear's virtual zn.
+  if (too_few_teeth(g)) {
+    const std::string advice = shift_range(g.z, g.beta).advice.reason;
+    c.shift = warning(g.beta == 0 ? worded("Zub je podříznutý: x = %s je menší než x_min = (14 - z)/17 = %s. %s",
+                                           {shown(g.x), shown(least_shift(g)), advice})
+                                  : worded("Zub je podříznutý: x = %s je menší než x_min = (14 - zn)/17, "
+                                           "zn = z/cos³beta = %s = %s. %s",
+                                           {shown(g.x), shown(virtual_teeth(g)), shown(least_shift(g)), advice}));
+  }
   return c;
 }
 
@@ -66,18 +66,30 @@ ShiftRange shift_range(double z, double beta) {
   r.least = std::fmax(least_shift(g), kShiftLeast);
   r.pointed = shift_where_tip_is(z, beta, 0, r.least, kShiftMost);
   r.thin = shift_where_tip_is(z, beta, kLeastTipThickness, r.least, r.pointed);
-  const std::string from = "x = " + shown_up(r.least);
-  const std::string rule = least_shift_rule(g);
-  const char* thin = beta == 0 ? "sa < 0.2·m" : "san < 0.2·mn";
+  const std::string from = shown_up(r.least);
+  const bool spur = beta == 0;
   if (!(r.pointed > r.least))
-    r.advice = unsound("Žádné posunutí profilu neodstraní podříznutí tak, aby zub zůstal: od " + rule + " = " +
-                       shown(least_shift(g)) + " je zub špičatý (sa ≤ 0)");
+    r.advice = unsound(
+        spur ? worded("Žádné posunutí profilu neodstraní podříznutí tak, aby zub zůstal: od x_min = (14 - z)/17 = %s "
+                      "je zub špičatý (sa ≤ 0)",
+                      {shown(least_shift(g))})
+             : worded("Žádné posunutí profilu neodstraní podříznutí tak, aby zub zůstal: od x_min = (14 - zn)/17, "
+                      "zn = z/cos³beta = %s = %s je zub špičatý (sa ≤ 0)",
+                      {shown(virtual_teeth(g)), shown(least_shift(g))}));
   else if (!(r.thin > r.least))
-    r.advice = warning("Podříznutí odstraní posunutí profilu " + from + " až " + shown_down(r.pointed) +
-                       ", hlava zubu ale vyjde téměř špičatá (" + thin + ")");
+    r.advice = warning(spur ? worded("Podříznutí odstraní posunutí profilu x = %s až %s, hlava zubu ale vyjde téměř "
+                                     "špičatá (sa < 0.2·m)",
+                                     {from, shown_down(r.pointed)})
+                            : worded("Podříznutí odstraní posunutí profilu x = %s až %s, hlava zubu ale vyjde téměř "
+                                     "špičatá (san < 0.2·mn)",
+                                     {from, shown_down(r.pointed)}));
   else
-    r.advice.reason = "Podříznutí odstraní posunutí profilu " + from + " až " + shown_down(r.thin) + " (" + rule +
-                      "; do horní meze zůstane hlava zubu silná nejméně " + (beta == 0 ? "0.2·m)" : "0.2·mn)");
+    r.advice.reason = spur ? worded("Podříznutí odstraní posunutí profilu x = %s až %s (x_min = (14 - z)/17; do horní "
+                                    "meze zůstane hlava zubu silná nejméně 0.2·m)",
+                                    {from, shown_down(r.thin)})
+                           : worded("Podříznutí odstraní posunutí profilu x = %s až %s (x_min = (14 - zn)/17, "
+                                    "zn = z/cos³beta = %s; do horní meze zůstane hlava zubu silná nejméně 0.2·mn)",
+                                    {from, shown_down(r.thin), shown(virtual_teeth(g))});
   return r;
 }
 

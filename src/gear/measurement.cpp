@@ -16,17 +16,41 @@ const double kTan = math::tan(kRackAngle);
 const double kSin = math::sin(kRackAngle);
 const double kCos = math::cos(kRackAngle);
 
-// A spur gear is measured over pins, a helical one over balls.
+// A spur gear is measured over pins, a helical one over balls: each reason
+// whole in both, as a language words them apart.
 struct Words {
-  const char* over;      // "Rozměr přes …"
-  const char* one;       // the one that does not fit
-  const char* none;      // "žádný … se nedotkne"
-  const char* lies;      // "by … na hranách"
-  const char* usable;    // "použitelné …"
-  const char* set;       // "mimo sadu …"
+  const char* not_found;     // the gear cannot be made
+  const char* none_stands;   // no size stands above the tips
+  const char* outside_set;   // the usable range misses the set
+  const char* usable_from;   // the usable range without an upper end
+  const char* usable;        // the usable range
+  const char* not_positive;  // dp <= 0
+  const char* on_edges;      // it would rest on the tips' edges
+  const char* misfit;        // this one does not fit: why; the usable range
+  const char* no_module;     // identification gives no module
 };
-constexpr Words kPins{"válečky", "Váleček", "žádný váleček", "by ležel", "použitelné válečky", "kalibrů"};
-constexpr Words kBalls{"kuličky", "Kulička", "žádná kulička", "by ležela", "použitelné kuličky", "kuliček"};
+constexpr Words kPins{
+    "Rozměr přes válečky nelze určit: %s",
+    "Rozměr přes válečky nelze měřit: žádný váleček se nedotkne boků na evolventě tak, aby vyčníval nad hlavy zubů",
+    "Použitelné válečky dp = %s až %s mm leží mimo sadu kalibrů %s až %s mm",
+    "použitelné válečky od dp = %s mm, výchozí %s mm",
+    "použitelné válečky dp = %s až %s mm, výchozí %s mm",
+    "Průměr válečku dp musí být kladný",
+    "by ležel na hranách hlav zubů, boků se nedotkne",
+    "Váleček dp = %s mm %s; %s",
+    "Z rozměru přes válečky dp = %s mm nevychází kladný modul",
+};
+constexpr Words kBalls{
+    "Rozměr přes kuličky nelze určit: %s",
+    "Rozměr přes kuličky nelze měřit: žádná kulička se nedotkne boků na evolventě tak, aby vyčnívala nad hlavy zubů",
+    "Použitelné kuličky dp = %s až %s mm leží mimo sadu kuliček %s až %s mm",
+    "použitelné kuličky od dp = %s mm, výchozí %s mm",
+    "použitelné kuličky dp = %s až %s mm, výchozí %s mm",
+    "Průměr kuličky dp musí být kladný",
+    "by ležela na hranách hlav zubů, boků se nedotkne",
+    "Kulička dp = %s mm %s; %s",
+    "Z rozměru přes kuličky dp = %s mm nevychází kladný modul",
+};
 
 // The usable involute of one flank as roll lengths along the transverse line
 // of action from the base circle's tangency point, and what the pins need
@@ -70,7 +94,7 @@ bool span_touches(const UsableFlank& f, int k) {
 SpanRange span_range_of(const UsableFlank& f) {
   SpanRange r;
   if (f.cut.made.unsound()) {
-    r.verdict = unsound("Rozměr přes zuby nelze určit: " + f.cut.made.reason);
+    r.verdict = unsound(worded("Rozměr přes zuby nelze určit: %s", {f.cut.made.reason}));
     return r;
   }
   // Half the span grows by half a base pitch a tooth: the k at a roll length t.
@@ -101,32 +125,33 @@ SpanRange span_range_of(const UsableFlank& f) {
 
 std::string span_range_text(const SpanRange& r) {
   if (r.least == 0) return "pro žádné k se čelisti nedotknou evolventy";
-  if (r.least == r.most) return "měřit lze jen pro k = " + std::to_string(r.least);
-  return "měřit lze pro k = " + std::to_string(r.least) + " až " + std::to_string(r.most);
+  if (r.least == r.most) return worded("měřit lze jen pro k = %s", {std::to_string(r.least)});
+  return worded("měřit lze pro k = %s až %s", {std::to_string(r.least), std::to_string(r.most)});
 }
 
 // A helical gear's anvils stand Wk·sin βb apart along the axis.
 Verdict face_verdict(const UsableFlank& f, int k) {
   if (f.g.beta == 0) return {};
   const double least = span_least_face(f.g, k);
-  const std::string need = "W" + std::to_string(k) + " potřebuje šířku ozubení nejméně Wk·sin(beta_b) + " +
-                           shown(kSpanFaceMargin) + " = " + shown(least) + " mm";
-  if (f.g.b == 0) return warning("Šířka ozubení není zadána: rozměr přes zuby " + need);
-  if (!(f.g.b >= least)) return unsound("Šířka ozubení " + shown(f.g.b) + " mm nestačí: rozměr přes zuby " + need);
+  const std::string need = worded("W%s potřebuje šířku ozubení nejméně Wk·sin(beta_b) + %s = %s mm",
+                                  {std::to_string(k), shown(kSpanFaceMargin), shown(least)});
+  if (f.g.b == 0) return warning(worded("Šířka ozubení není zadána: rozměr přes zuby %s", {need}));
+  if (!(f.g.b >= least))
+    return unsound(worded("Šířka ozubení %s mm nestačí: rozměr přes zuby %s", {shown(f.g.b), need}));
   return {};
 }
 
 Verdict span_verdict_of(const UsableFlank& f, int k) {
-  if (f.cut.made.unsound()) return unsound("Rozměr přes zuby nelze určit: " + f.cut.made.reason);
+  if (f.cut.made.unsound()) return unsound(worded("Rozměr přes zuby nelze určit: %s", {f.cut.made.reason}));
   if (k < 1) return unsound("Počet měřených zubů k musí být nejméně 1");
   if (span_touches(f, k)) return face_verdict(f, k);
   double t = span_roll(f, k);
-  std::string where = t < f.from ? "pod začátkem evolventy (na průměru " + shown(roll_diameter(f, t)) +
-                                       " mm, evolventa začíná na " + shown(f.cut.form_diameter) + " mm)"
-                                 : "nad hlavovou kružnicí (na průměru " + shown(roll_diameter(f, t)) +
-                                       " mm, Da = " + shown(2 * f.ra) + " mm)";
-  return unsound("Při k = " + std::to_string(k) + " se čelisti dotknou boků " + where + "; " +
-                 span_range_text(span_range_of(f)));
+  std::string where =
+      t < f.from ? worded("pod začátkem evolventy (na průměru %s mm, evolventa začíná na %s mm)",
+                          {shown(roll_diameter(f, t)), shown(f.cut.form_diameter)})
+                 : worded("nad hlavovou kružnicí (na průměru %s mm, Da = %s mm)", {shown(roll_diameter(f, t)), shown(2 * f.ra)});
+  return unsound(worded("Při k = %s se čelisti dotknou boků %s; %s",
+                        {std::to_string(k), where, span_range_text(span_range_of(f))}));
 }
 
 // ---- The pins ----
@@ -178,7 +203,7 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   PinRange r;
   r.least = r.most = r.first = r.last = r.dp = NAN;
   if (f.cut.made.unsound()) {
-    r.verdict = unsound(std::string("Rozměr přes ") + f.words->over + " nelze určit: " + f.cut.made.reason);
+    r.verdict = unsound(worded(f.words->not_found, {f.cut.made.reason}));
     return r;
   }
   // From the usable involute's start, or where a pin first fits at all and
@@ -192,9 +217,7 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   double lo = f.from, hi = f.to;
   double at_hi = lo < hi ? above(hi) : -INFINITY;
   if (!(at_hi > 0)) {
-    r.verdict = unsound(std::string("Rozměr přes ") + f.words->over + " nelze měřit: " + f.words->none +
-                        " se nedotkne boků na evolventě tak, aby vyčníval" + (f.g.beta == 0 ? "" : "a") +
-                        " nad hlavy zubů");
+    r.verdict = unsound(f.words->none_stands);
     return r;
   }
   if (double at_lo = above(lo); !(at_lo > 0)) {
@@ -227,10 +250,8 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   if (last / n > r.most) --last;
   if (first > last) {
     r.dp = pin_touching_at(f, (lo + hi) / 2);
-    std::string usable = f.words->usable;
-    usable[0] = 'P';
-    r.verdict = warning(usable + " dp = " + shown_up(r.least) + " až " + shown_down(r.most) + " mm leží mimo sadu " +
-                        f.words->set + " " + shown(set.from) + " až " + shown(set.to) + " mm");
+    r.verdict = warning(worded(f.words->outside_set, {shown_up(r.least), shown_down(r.most), shown(set.from),
+                                                       shown(set.to)}));
     return r;
   }
   r.first = first / n;
@@ -248,32 +269,28 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
 std::string pin_range_text(const PinRange& r, const Words& w) {
   if (std::isnan(r.least)) return r.verdict.reason;
   if (!std::isfinite(r.most))
-    return std::string(w.usable) + " od dp = " + shown_up(r.least) + " mm, výchozí " + shown(r.dp) + " mm";
-  return std::string(w.usable) + " dp = " + shown_up(r.least) + " až " + shown_down(r.most) + " mm, výchozí " +
-         shown(r.dp) + " mm";
+    return worded(w.usable_from, {shown_up(r.least), shown(r.dp)});
+  return worded(w.usable, {shown_up(r.least), shown_down(r.most), shown(r.dp)});
 }
 
 Verdict pin_verdict_of(const UsableFlank& f, double dp) {
-  if (f.cut.made.unsound())
-    return unsound(std::string("Rozměr přes ") + f.words->over + " nelze určit: " + f.cut.made.reason);
-  if (!(dp > 0)) return unsound(f.g.beta == 0 ? "Průměr válečku dp musí být kladný" : "Průměr kuličky dp musí být kladný");
+  if (f.cut.made.unsound()) return unsound(worded(f.words->not_found, {f.cut.made.reason}));
+  if (!(dp > 0)) return unsound(f.words->not_positive);
   PinPlace p = pin_place(f, dp);
   std::string why;
   if (!(p.contact >= f.from))
-    why = "se dotkne boků pod začátkem evolventy (ta začíná na průměru " + shown(f.cut.form_diameter) + " mm)";
+    why = worded("se dotkne boků pod začátkem evolventy (ta začíná na průměru %s mm)", {shown(f.cut.form_diameter)});
   else if (p.contact > f.to)
-    why = std::string(f.words->lies) + " na hranách hlav zubů, boků se nedotkne";
+    why = f.words->on_edges;
   else if (!(p.top > f.ra))
-    why = "nevyčnívá nad hlavy zubů (jeho vrchol na průměru " + shown(2 * p.top) + " mm, Da = " + shown(2 * f.ra) +
-          " mm)";
+    why = worded("nevyčnívá nad hlavy zubů (jeho vrchol na průměru %s mm, Da = %s mm)", {shown(2 * p.top), shown(2 * f.ra)});
   else
     return {};
-  return unsound(f.words->one + (" dp = " + shown(dp)) + " mm " + why + "; " +
-                 pin_range_text(pin_range_of(f, {}), *f.words));
+  return unsound(worded(f.words->misfit, {shown(dp), why, pin_range_text(pin_range_of(f, {}), *f.words)}));
 }
 
 std::string too_large(double m, double largest) {
-  return "Z rozměru vychází modul m = " + shown(m) + " mm, větší než největší hodnota " + shown(largest);
+  return worded("Z rozměru vychází modul m = %s mm, větší než největší hodnota %s", {shown(m), shown(largest)});
 }
 
 }  // namespace
@@ -306,14 +323,14 @@ Verdict pin_verdict(const HelicalGear& g, double dp, double da) { return pin_ver
 
 Identified identify_from_span(double wk, int k, double z, double x, double largest_module, double beta) {
   Identified r{normal_module_from_span(wk, k, z, x, beta), {}};
-  const char* m = beta == 0 ? "m" : "mn";
   if (r.m == 0)
-    r.verdict = unsound("Z rozměru přes zuby W" + std::to_string(k) + " nevychází kladný modul");
+    r.verdict = unsound(worded("Z rozměru přes zuby W%s nevychází kladný modul", {std::to_string(k)}));
   else if (r.m > largest_module)
     r.verdict = unsound(too_large(r.m, largest_module));
   else if (Verdict v = span_verdict(HelicalGear{r.m, z, x, beta}, k); v.unsound())
-    r.verdict = unsound("Rozměr W" + std::to_string(k) + " = " + shown(wk) + " mm nemohl být naměřen, u kola s " + m +
-                        " = " + shown(r.m) + " mm: " + v.reason);
+    r.verdict = unsound(worded(beta == 0 ? "Rozměr W%s = %s mm nemohl být naměřen, u kola s m = %s mm: %s"
+                                         : "Rozměr W%s = %s mm nemohl být naměřen, u kola s mn = %s mm: %s",
+                               {std::to_string(k), shown(wk), shown(r.m), v.reason}));
   return r;
 }
 
@@ -321,12 +338,13 @@ Identified identify_from_pins(double mp, double dp, double z, double x, double l
   Identified r{normal_module_from_balls(mp, dp, z, x, beta), {}};
   const Words& w = beta == 0 ? kPins : kBalls;
   if (r.m == 0)
-    r.verdict = unsound(std::string("Z rozměru přes ") + w.over + " dp = " + shown(dp) + " mm nevychází kladný modul");
+    r.verdict = unsound(worded(w.no_module, {shown(dp)}));
   else if (r.m > largest_module)
     r.verdict = unsound(too_large(r.m, largest_module));
   else if (Verdict v = pin_verdict(HelicalGear{r.m, z, x, beta}, dp); v.unsound())
-    r.verdict = unsound("Rozměr M = " + shown(mp) + " mm nemohl být naměřen, u kola s " +
-                        (beta == 0 ? "m" : "mn") + " = " + shown(r.m) + " mm: " + v.reason);
+    r.verdict = unsound(worded(beta == 0 ? "Rozměr M = %s mm nemohl být naměřen, u kola s m = %s mm: %s"
+                                         : "Rozměr M = %s mm nemohl být naměřen, u kola s mn = %s mm: %s",
+                               {shown(mp), shown(r.m), v.reason}));
   return r;
 }
 
