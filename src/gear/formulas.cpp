@@ -2,11 +2,6 @@
 
 namespace ratolin {
 
-ValueTable::Variable* ValueTable::find(const char* name) {
-  Quantity q;
-  return find_quantity(name, &q) ? &slots_[index_of(q)] : nullptr;
-}
-
 void ValueTable::recalculate() {
   for (Variable& v : slots_)
     if (!v.input) v.value = 0.0;

@@ -319,7 +319,10 @@ class ValueTable {
   // cos_beta: of a helical gear's helix angle, m being the normal module.
   explicit ValueTable(double x = 0.0, double cos_beta = 1.0) : x_(x), cos_beta_(cos_beta) {}
 
-  Variable* find(const char* name);
+  Variable* find(const char* name) {
+    const int slot = quantity_slot(name);
+    return slot < 0 ? nullptr : &slots_[static_cast<std::size_t>(slot)];
+  }
   static double& value(Variable& v) { return v.value; }
   static bool input(const Variable& v) { return v.input; }
   void own_missing(const char*) {}  // never: all thirteen are there

@@ -9,6 +9,10 @@ namespace ratolin {
 
 namespace {
 
+const double kTanRack = math::tan(kRackAngle);
+const double kSinRack = math::sin(kRackAngle);
+const double kCosRack = math::cos(kRackAngle);
+
 // The largest angle towards the tooth's middle that the fillet reaches over
 // [0, beta_end]: a scan, then the golden section about its best sample.
 double fillet_reach(const Generation& g, double beta_end) {
@@ -39,13 +43,13 @@ std::string tooth_form(const HelicalGear& gear, double ra, ToothForm& out) {
   out = {};
   const double m = gear.mn;
   if (!(m > 0) || !(gear.z >= 3)) return "Kolo potřebuje kladný modul a nejméně 3 zuby";
-  const double alpha = transverse_pressure_angle(gear.beta);
+  const Transverse t = transverse(gear.beta);
   out.r = reference_diameter(gear) / 2;
   out.rb = base_diameter(gear) / 2;
   out.ra = ra;
   out.rf = root_diameter(gear) / 2;
   out.s = tooth_thickness(gear);
-  out.inv_a = involute(alpha);
+  out.inv_a = t.inv_a;
   out.half_pitch = kPi / gear.z;
   if (!(out.rf > 0)) return "Patní kružnice by neměla kladný průměr";
   if (!(ra > out.rb && out.psi(ra) > 0))
@@ -56,15 +60,15 @@ std::string tooth_form(const HelicalGear& gear, double ra, ToothForm& out) {
   g.r = out.r;
   g.xm = gear.x * m;
   g.rho = kRackFillet * m;
-  g.cos_b = math::cos(gear.beta);
+  g.cos_b = t.cos_b;
   g.stretch = 1 / g.cos_b;
-  g.tan_a = math::tan(alpha);
+  g.tan_a = t.tan_a;
   g.vc = kRackDedendum * m - g.rho;
-  g.uc = (kPi * m / 4 - g.vc * math::tan(kRackAngle) - g.rho / math::cos(kRackAngle)) * g.stretch;
+  g.uc = (kPi * m / 4 - g.vc * kTanRack - g.rho / kCosRack) * g.stretch;
 
-  const double r = out.r, sin2 = math::sin(alpha) * math::sin(alpha);
+  const double r = out.r, sin2 = t.sin_a * t.sin_a;
   const double w_lim = -r * sin2;  // touches on the base circle: below it the flank undercuts
-  const double w_fillet_end = g.xm - (g.vc + g.rho * math::sin(kRackAngle));
+  const double w_fillet_end = g.xm - (g.vc + g.rho * kSinRack);
   // The flank's height that reaches a radius on the involute's own branch.
   auto w_at = [&](double R) { return (-r + std::sqrt(r * r - (r * r - R * R) / sin2)) * sin2; };
   out.w_tip = w_at(ra);

@@ -19,15 +19,7 @@ const double kCosN = math::cos(kRackAngle);
 const double kInvN = involute(kRackAngle);
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The transverse section's angles. β = 0 takes the rack's own angle rather
-// than atan(tan αn), so that a spur gear gives the bits it always had.
-struct Transverse {
-  double cos_b;  // cos β
-  double alpha, tan_a, sin_a, cos_a, inv_a;
-  double cos_bb;  // cos βb
-};
-
-Transverse transverse(double beta) {
+Transverse transverse_of(double beta) {
   Transverse t{};
   t.cos_b = math::cos(beta);
   t.alpha = transverse_pressure_angle(beta);
@@ -38,6 +30,7 @@ Transverse transverse(double beta) {
   t.cos_bb = math::cos(base_helix_angle(beta));
   return t;
 }
+
 
 bool even(double z) { return std::fmod(z, 2.0) == 0.0; }
 
@@ -63,6 +56,70 @@ double span_per_normal_module(double z, double x, double beta, int k) {
   return kCosN * (kPi * (k - 0.5) + z * transverse(beta).inv_a) + 2 * x * kSinN;
 }
 
+// The ball circle's angle φ: the root of f(φ) = tan φ − φ − c0 − k / cos φ
+// on (lo, hi), f rising from f(lo) < 0, as bisection finds it: the last φ
+// below the root, to the last bit. Safeguarded Newton finds the root in a
+// few steps; the bisection's own steps are then taken again, evaluating f
+// only where its sign is not certain (within its rounding of the root), so
+// the answer is the bisection's bit for bit at a fraction of its cost.
+double ball_angle(double k, double c0, double lo, double hi) {
+  struct Value {
+    double v, noise;  // f, and a bound of its rounding: a few units in the last place of its terms
+    double slope;     // f' = tan φ · (tan φ − k / cos φ)
+  };
+  auto at = [&](double phi) {
+    const double tan = math::tan(phi), secant = k / math::cos(phi);
+    return Value{tan - phi - c0 - secant,
+                 8 * std::numeric_limits<double>::epsilon() * (std::fabs(tan) + phi + std::fabs(c0) + secant),
+                 tan * (tan - secant)};
+  };
+  double below = lo, above = hi;  // f certainly < 0 up to below, > 0 from above on
+  double a = lo, b = hi;          // the bracket Newton keeps
+  // Starting where inv φ ≈ φ³/3 and cos φ ≈ 1 put the root, a few per cent off.
+  double phi = math::cbrt(3 * (c0 + k));
+  if (!(phi > lo && phi < hi)) phi = lo + (hi - lo) / 2;
+  Value f{};
+  for (int i = 0; i < 100; ++i) {
+    f = at(phi);
+    (f.v < 0 ? a : b) = phi;
+    if (f.v < -f.noise) below = phi;
+    if (f.v > f.noise) above = phi;
+    if (std::fabs(f.v) <= f.noise) break;
+    double next = phi - f.v / f.slope;
+    if (!(next > a && next < b)) next = a + (b - a) / 2;
+    if (next == phi) break;
+    phi = next;
+  }
+  // Certain signs close on both sides of the root: f moves by its slope
+  // and must leave its rounding behind.
+  const double least = 4 * std::numeric_limits<double>::epsilon() * phi;
+  const double slope = std::fmax(f.slope, 1e-3);
+  for (double step = std::fmax(1.25 * (f.noise + f.v) / slope, least); phi - step > below; step *= 4)
+    if (const Value g = at(phi - step); g.v < -g.noise) {
+      below = phi - step;
+      break;
+    }
+  for (double step = std::fmax(1.25 * (f.noise - f.v) / slope, least); phi + step < above; step *= 4)
+    if (const Value g = at(phi + step); g.v > g.noise) {
+      above = phi + step;
+      break;
+    }
+  double l = lo, h = hi;
+  for (int i = 0; i < 200; ++i) {
+    double mid = l + (h - l) / 2;
+    if (mid <= l || mid >= h) break;
+    bool negative = mid <= below;
+    if (!negative && mid < above) {
+      const Value f = at(mid);
+      negative = f.v < 0;
+      if (f.v < -f.noise) below = mid;
+      if (f.v > f.noise) above = mid;
+    }
+    (negative ? l : h) = mid;
+  }
+  return l;
+}
+
 const char* misfit_reason(Misfit m) {
   switch (m) {
     case Misfit::none: break;
@@ -77,25 +134,35 @@ const char* misfit_reason(Misfit m) {
 
 Hand opposite(Hand h) { return h == Hand::right ? Hand::left : Hand::right; }
 
+// Nearly every gear is a spur gear: its angles once, not at every call.
+Transverse transverse(double beta) {
+  static const Transverse spur = transverse_of(0.0);
+  return beta == 0 ? spur : transverse_of(beta);
+}
+double cos_of(double beta) {
+  static const double spur = math::cos(0.0);
+  return beta == 0 ? spur : math::cos(beta);
+}
+
 HelicalGear helical(const Gear& g) { return HelicalGear{g.m, g.z, g.x, 0.0}; }
 
 double transverse_pressure_angle(double beta) { return beta == 0 ? kRackAngle : math::atan(kTanN / math::cos(beta)); }
 
 double base_helix_angle(double beta) { return math::asin(math::sin(beta) * kCosN); }
 
-double transverse_module(const HelicalGear& g) { return g.mn / math::cos(g.beta); }
+double transverse_module(const HelicalGear& g) { return g.mn / cos_of(g.beta); }
 
 double reference_diameter(const HelicalGear& g) { return transverse_module(g) * g.z; }
 
 double base_diameter(const HelicalGear& g) {
-  return transverse_module(g) * g.z * math::cos(transverse_pressure_angle(g.beta));
+  return transverse_module(g) * g.z * transverse(g.beta).cos_a;
 }
 
 double tip_diameter(const HelicalGear& g) {
-  return g.mn * (g.z / math::cos(g.beta) + 2 + 2 * g.x - 2 * g.tip_shortening);
+  return g.mn * (g.z / cos_of(g.beta) + 2 + 2 * g.x - 2 * g.tip_shortening);
 }
 
-double root_diameter(const HelicalGear& g) { return g.mn * (g.z / math::cos(g.beta) - 2.5 + 2 * g.x); }
+double root_diameter(const HelicalGear& g) { return g.mn * (g.z / cos_of(g.beta) - 2.5 + 2 * g.x); }
 
 double lead(const HelicalGear& g) {
   if (g.beta == 0) return std::numeric_limits<double>::infinity();
@@ -127,7 +194,7 @@ double involute_start_diameter(const HelicalGear& g) {
 }
 
 double virtual_teeth(const HelicalGear& g) {
-  double c = math::cos(g.beta);
+  double c = cos_of(g.beta);
   return g.z / (c * c * c);
 }
 
@@ -186,15 +253,11 @@ double normal_module_from_balls(double mb, double dp, double z, double x, double
   double c0 = -kPi / (2 * z) + t.inv_a + 2 * x * kTanN / z;
   auto f = [&](double phi) { return math::tan(phi) - phi - c0 - k / math::cos(phi); };
   if (k >= 1) return 0.0;
-  double lo = math::asin(k), hi = kPi / 2;
+  const double lo = math::asin(k), hi = kPi / 2;
   if (!(f(lo) < 0)) return 0.0;
-  for (int i = 0; i < 200; ++i) {
-    double mid = lo + (hi - lo) / 2;
-    if (mid <= lo || mid >= hi) break;
-    (f(mid) < 0 ? lo : hi) = mid;
-  }
+  const double phi = ball_angle(k, c0, lo, hi);
   // db = mn·z·cos αt / cos β.
-  double m = (mb - dp) * math::cos(lo) / (c * z * t.cos_a) * t.cos_b;
+  double m = (mb - dp) * math::cos(phi) / (c * z * t.cos_a) * t.cos_b;
   return m > 0 && std::isfinite(m) ? m : 0.0;
 }
 
@@ -207,7 +270,7 @@ Misfit misfit(const HelicalGear& g1, const HelicalGear& g2) {
 
 double tip_shortening(const HelicalGear& g1, const HelicalGear& g2, double aw) {
   if (g1.x + g2.x == 0) return 0.0;
-  double a = g1.mn * (g1.z + g2.z) / 2 / math::cos(g1.beta);
+  double a = g1.mn * (g1.z + g2.z) / 2 / cos_of(g1.beta);
   return g1.x + g2.x - (aw - a) / g1.mn;
 }
 

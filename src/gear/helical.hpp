@@ -27,6 +27,16 @@ struct HelicalGear {
 // The spur gear as a helical one of β = 0.
 HelicalGear helical(const Gear& g);
 
+// The transverse section's angles of a helix angle β. β = 0 takes the
+// rack's own angle rather than atan(tan αn), so that a spur gear gives the
+// bits it always had.
+struct Transverse {
+  double cos_b;  // cos β
+  double alpha, tan_a, sin_a, cos_a, inv_a;
+  double cos_bb;  // cos βb
+};
+Transverse transverse(double beta);
+double cos_of(double beta);  // cos β, the same bits as math::cos
 double transverse_pressure_angle(double beta);  // αt: tan αt = tan αn / cos β
 double base_helix_angle(double beta);           // βb: sin βb = sin β · cos αn
 double transverse_module(const HelicalGear& g);  // mt = mn / cos β

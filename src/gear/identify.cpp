@@ -115,9 +115,7 @@ bool plausible(const Fit& f) {
 
 }  // namespace
 
-std::string identify(const Measurements& in, std::span<const double> series_a, std::span<const double> series_b,
-                     Identification& out) {
-  out = {};
+std::string measurements_refusal(const Measurements& in) {
   if (!(in.z >= 3) || in.z != std::floor(in.z) || in.z > 100000) return "Počet zubů musí být celé číslo, nejméně 3";
   for (double v : {in.wk, in.wk1, in.da, in.df, in.dp, in.mp})
     if (!(v >= 0) || !std::isfinite(v)) return "Naměřená hodnota musí být kladné číslo";
@@ -129,9 +127,16 @@ std::string identify(const Measurements& in, std::span<const double> series_a, s
   if ((in.mp > 0) != (in.dp > 0)) return "Rozměr přes válečky potřebuje i průměr válečků";
   if (in.mp > 0 && !(in.mp > in.dp)) return "Rozměr přes válečky musí být větší než průměr válečků";
   if (in.da > 0 && in.df > 0 && !(in.da > in.df)) return "Hlavová kružnice musí být větší než patní";
+  if (!(in.wk > 0 || in.wk1 > 0 || in.mp > 0 || in.da > 0 || in.df > 0)) return "Nic nebylo změřeno";
+  return {};
+}
+
+std::string identify(const Measurements& in, std::span<const double> series_a, std::span<const double> series_b,
+                     Identification& out) {
+  out = {};
+  if (std::string why = measurements_refusal(in); !why.empty()) return why;
   int flanks = (in.wk > 0) + (in.wk1 > 0) + (in.mp > 0);
   int diameters = (in.da > 0) + (in.df > 0);
-  if (flanks + diameters == 0) return "Nic nebylo změřeno";
 
   if (in.wk1 > 0) {
     out.base_pitch = in.wk1 - in.wk;

@@ -78,6 +78,10 @@ struct Identification {
   double module_at_zero_shift = 0;  // from the one span (or the pins) with x = 0
 };
 
+// Why the measurements cannot be of one gear, or empty (what identify
+// refuses before it tries a module).
+std::string measurements_refusal(const Measurements& in);
+
 // series_a, series_b: the standard modules to try. Empty, or why the
 // measurements are refused (in the program's Czech, UTF-8).
 std::string identify(const Measurements& in, std::span<const double> series_a, std::span<const double> series_b,

@@ -72,8 +72,9 @@ UsableFlank usable_flank(const HelicalGear& g, double da) {
   double rf = f.cut.form_diameter / 2;
   f.from = std::sqrt(std::fmax(rf * rf - f.rb * f.rb, 0.0));
   f.to = std::sqrt(f.ra * f.ra - f.rb * f.rb);
-  f.eta_b = kPi / (2 * g.z) - involute(transverse_pressure_angle(g.beta)) - 2 * g.x * kTan / g.z;
-  f.cos_bb = math::cos(base_helix_angle(g.beta));
+  const Transverse t = transverse(g.beta);
+  f.eta_b = kPi / (2 * g.z) - t.inv_a - 2 * g.x * kTan / g.z;
+  f.cos_bb = t.cos_bb;
   return f;
 }
 
@@ -98,7 +99,7 @@ SpanRange span_range_of(const UsableFlank& f) {
   }
   // Half the span grows by half a base pitch a tooth: the k at a roll length t.
   const HelicalGear& g = f.g;
-  const double inv_a = involute(transverse_pressure_angle(g.beta));
+  const double inv_a = transverse(g.beta).inv_a;
   auto k_at = [&](double t) { return ((2 * t / f.cos_bb / g.mn - 2 * g.x * kSin) / kCos - g.z * inv_a) / kPi + 0.5; };
   double lo = std::ceil(k_at(f.from)), hi = std::floor(k_at(f.to));
   const double cap = std::fmin(g.z - 1, 1e9);  // an int, whatever z
@@ -258,7 +259,7 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   // The choice touches on the V circle, d + 2·x·m, where the flank is
   // measured best, or in the middle of the usable involute when that lies
   // outside it.
-  const double rv = f.g.mn * (f.g.z / math::cos(f.g.beta) + 2 * f.g.x) / 2;
+  const double rv = f.g.mn * (f.g.z / cos_of(f.g.beta) + 2 * f.g.x) / 2;
   double v = std::sqrt(std::fmax(rv * rv - f.rb * f.rb, 0.0));
   double ideal = pin_touching_at(f, v >= lo && v <= hi ? v : (lo + hi) / 2);
   r.dp = std::clamp(std::round(ideal * n), first, last) / n;

@@ -46,6 +46,38 @@ using Values = std::array<double, kQuantities>;
 bool same_name(std::string_view a, std::string_view b);
 // The quantity of that name by the rule above; false when there is none.
 bool find_quantity(std::string_view name, Quantity* q);
+
+// The same rule for a NUL-terminated name, without a search: the formulas
+// ask for their variables by literal names many times a row, and inlined
+// this folds to the slot.
+constexpr int quantity_slot(const char* n) {
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  auto at = [](Quantity q) { return static_cast<int>(q); };
+  if (n[0] == '\0') return -1;
+  const char a = up(n[0]), b = up(n[1]);
+  if (b == '\0') {
+    switch (a) {
+      case 'M': return at(Quantity::m);
+      case 'H': return at(Quantity::h);
+      case 'D': return at(Quantity::D);
+      case 'Z': return at(Quantity::z);
+      case 'T': return at(Quantity::t);
+      case 'B': return at(Quantity::b);
+      default: return -1;
+    }
+  }
+  if (n[2] == '\0') {
+    if (a == 'H' && b == 'A') return at(Quantity::ha);
+    if (a == 'H' && b == 'F') return at(Quantity::hf);
+    if (a == 'C' && b == 'A') return at(Quantity::ca);
+    if (a == 'D' && b == 'A') return at(Quantity::Da);
+    if (a == 'D' && b == 'F') return at(Quantity::Df);
+    if (a == 'T' && b == 'B') return at(Quantity::tb);
+    return -1;
+  }
+  if (a == 'A' && b == 'L' && up(n[2]) == 'F' && up(n[3]) == 'A' && n[4] == '\0') return at(Quantity::alfa);
+  return -1;
+}
 // The quantity of exactly that name, letter case too.
 bool find_quantity_exactly(std::string_view name, Quantity* q);
 

@@ -259,24 +259,30 @@ std::string identified(const Request& r, Identification& id) {
 }
 
 // One span or the pins alone: the module of x as given, and the advice that
-// a second span tells more.
-std::optional<Identification> one_reading(const Request& r) {
+// a second span tells more. One flank measured fixes one thickness and
+// nothing tells modules apart; at_zero_shift: the module of x = 0 where the
+// caller has it already (the pins' solve is the dear part of the row).
+std::optional<Identification> one_reading(const Request& r, std::optional<double> at_zero_shift) {
   Measurements in;
   in.z = round_as_typed(r.first);
   if (r.measured == Measured::span) in.k = r.k, in.wk = r.second;
   else in.dp = r.dp, in.mp = r.second;
+  if (!measurements_refusal(in).empty()) return std::nullopt;
   Identification id;
-  if (!identify(in, {}, {}, id).empty() || !id.needs_second_span) return std::nullopt;
+  id.needs_second_span = true;
+  id.module_at_zero_shift = at_zero_shift                    ? *at_zero_shift
+                            : r.measured == Measured::span ? module_from_span(in.wk, in.k, in.z, 0)
+                                                           : module_from_pins(in.mp, in.dp, in.z, 0);
   return id;
 }
 
-}  // namespace
-
-std::string measured_module(const Request& r, double* m) {
+// The module of a measured gear, and the module the measurement gave before
+// a series module that gives it exactly took its place.
+std::string module_measured(const Request& r, double* m, double* found_m) {
   if (r.measured == Measured::several) {
     Identification id;
     if (std::string why = identified(r, id); !why.empty()) return why;
-    *m = id.candidates.front().m;
+    *m = *found_m = id.candidates.front().m;
     return {};
   }
   const double z = round_as_typed(r.first);
@@ -312,7 +318,15 @@ std::string measured_module(const Request& r, double* m) {
   for (const double* member : {n.below, n.above})
     if (member != nullptr && measure(*member) == r.second) module = *member;
   *m = module;
+  *found_m = found.m;
   return {};
+}
+
+}  // namespace
+
+std::string measured_module(const Request& r, double* m) {
+  double found = 0;
+  return module_measured(r, m, &found);
 }
 
 AllowedInspection limits_shown(const Result& g) {
@@ -353,11 +367,12 @@ Result solve(const Request& r) {
     m = best.m;
     x = best.x;
   } else if (r.measured != Measured::none) {
-    if (std::string why = measured_module(r, &m); !why.empty()) {
+    double found = 0;
+    if (std::string why = module_measured(r, &m, &found); !why.empty()) {
       g.refused = why;
       return g;
     }
-    if (!r.beta) id = one_reading(r);
+    if (!r.beta) id = one_reading(r, r.x == 0 ? std::optional<double>(found) : std::nullopt);
   }
   ValueTable t(x, r.beta ? math::cos(radians(*r.beta)) : 1.0);
   if (r.measured != Measured::none) {

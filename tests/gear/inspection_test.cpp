@@ -8,6 +8,7 @@
 #include "gear/cutting.hpp"
 #include "gear/constants.hpp"
 #include "gear/inspection.hpp"
+#include "gear/measurement.hpp"
 #include "gear/second_way.hpp"
 
 namespace ratolin {
@@ -357,6 +358,38 @@ TEST(Identification, ModuleBackFromSpanAndPins) {
   EXPECT_EQ(module_from_span(0, 3, 20, 0), 0.0);
   EXPECT_EQ(module_from_span(-5, 3, 20, 0), 0.0);
   EXPECT_EQ(module_from_pins(3, 4, 20, 0), 0.0);  // M not over dp
+}
+
+// The module from pins near the ends of the usable pins (the pin that just
+// stands above the tips, the one that touches where the involute begins),
+// at extreme shifts and teeth, odd and even: the solve must land on the
+// gear's module, and agree with a second way that knows nothing of the
+// ball circle's angle: bisection on m of M(m), which rises with m.
+TEST(Identification, ModuleFromPinsNearTheEndsOfThePinRange) {
+  struct Hard {
+    double m, z, x;
+  };
+  const Hard cases[] = {{0.05, 3, 0}, {0.05, 4, 0.2}, {0.05, 7, 0},    {1, 5, 0.2},   {1, 6, 0.4},   {1, 9, -0.2},
+                        {2, 17, 0},   {2, 20, -0.5},  {3, 31, 1.2},    {5, 101, -0.9}, {8, 400, 1.9}, {25, 997, 0.3}};
+  for (const Hard& c : cases) {
+    const Gear g{c.m, c.z, c.x};
+    const PinRange range = pin_range(g);
+    ASSERT_TRUE(std::isfinite(range.least)) << c.m << " " << c.z << " " << c.x;
+    const double most = std::isfinite(range.most) ? range.most : 4 * range.least;
+    for (double dp : {range.least, range.least * (1 + 1e-9), std::sqrt(range.least * most), most * (1 - 1e-9), most}) {
+      const double M = pin_dimension(g, dp);
+      if (!std::isfinite(M)) continue;
+      const double found = module_from_pins(M, dp, c.z, c.x);
+      EXPECT_NEAR(found, c.m, 1e-12 * c.m) << c.m << " " << c.z << " " << c.x << " dp " << dp;
+      double lo = c.m / 2, hi = c.m * 2;
+      for (int i = 0; i < 200 && lo < hi; ++i) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid <= lo || mid >= hi) break;
+        (pin_dimension(Gear{mid, c.z, c.x}, dp) < M ? lo : hi) = mid;
+      }
+      EXPECT_NEAR(found, lo, 1e-12 * c.m) << c.m << " " << c.z << " " << c.x << " dp " << dp;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -348,6 +349,32 @@ TEST(Solve, TheSameFromManyThreadsAtOnce) {
     });
   for (std::thread& t : threads) t.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(differing[t], 0) << "thread " << t;
+}
+
+// The formulas find their variables by the form's rule of names (the same
+// length, ASCII letters in either case) through the slot lookup; it must
+// answer as the search over the names does, for every name in every case and
+// for names that are none.
+TEST(Names, SlotLookupAnswersAsTheSearch) {
+  static_assert(quantity_slot("Da") == static_cast<int>(Quantity::Da));
+  static_assert(quantity_slot("alfa ") < 0);
+  std::vector<std::string> names = {"", "s", "a", "al", "alf", "alfas", "alfa ", " m", "Dx", "Daa", "hb", "ta",
+                                    "tbb", "c", "ca2", "d\xe1", "\xc4a", "m\n"};
+  for (const QuantityName& q : kQuantityNames) {
+    const std::string n = q.name;
+    std::string upper = n, lower = n, mixed = n;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(n[i])));
+      lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[i])));
+      mixed[i] = i % 2 == 0 ? upper[i] : lower[i];
+    }
+    names.insert(names.end(), {n, upper, lower, mixed, n + "x", n.substr(1)});
+  }
+  for (const std::string& n : names) {
+    Quantity q{};
+    const int searched = find_quantity(n, &q) ? static_cast<int>(q) : -1;
+    EXPECT_EQ(quantity_slot(n.c_str()), searched) << "\"" << n << "\"";
+  }
 }
 
 }  // namespace
