@@ -9,6 +9,8 @@ export const kTexts = {
     heading: 'Ratolin · dílna',
     subtitle: 'Čelní ozubené kolo s přímými zuby',
     canvasLink: 'Program jako v DOSu',
+    // Written into the page by the build (web/dilna/texts.cmake): shown where no script runs.
+    notStarted: 'Načítá se… Stránka se otevírá přes webový server.',
     loading: 'Načítá se výpočet…',
     engineFailed: 'Výpočet se nepodařilo načíst: {why}',
     offlineReady: 'Stránka je uložena i pro práci bez sítě.',
@@ -42,6 +44,8 @@ export const kTexts = {
     },
     entered: 'zadáno',
     none: '—',
+    yes: 'ano',
+    no: 'ne',
     noIndicator: 'Žádné hlášení.',
     neighbours: 'Nejbližší moduly řady {series}: {below} a {above}.',
     noneBelow: '(menší není)',
