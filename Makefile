@@ -39,7 +39,8 @@ $(ASAN_BUILD)/build.ninja:
 # them so), and doc/web/page.png: the page of make web-page in headless
 # Chromium at the finished calculation of the browser test, which keeps it so;
 # doc/web/workshop-phone.png and workshop-desk.png: the workshop page after
-# the calculation of its browser test, on a phone and on a desk.
+# the calculation of its browser test, on a phone and on a desk, and
+# workshop-desk-en.png in English.
 PAGE_SHOT_WINDOW := 1500,1420
 screenshots: bootstrap-screenshots $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target screenshots ratolin-calc
@@ -55,6 +56,7 @@ page-screenshot:
 page-screenshot-taken:
 	out=$$(mktemp -d) && { python3 -B tests/web/drive.py $(WEB_PAGE) $$out --screenshot doc/web/page.png \
 	  $(PAGE_SHOT_WINDOW) && python3 -B tests/web/workshop.py $(WEB_PAGE) $$out $(BUILD)/ratolin-calc sizes \
+	  --screenshots doc/web && python3 -B tests/web/workshop.py $(WEB_PAGE) $$out $(BUILD)/ratolin-calc english \
 	  --screenshots doc/web; rc=$$?; rm -rf $$out; exit $$rc; }
 
 # The program for the browser: $(WEB_PAGE)/ is the page, for any static

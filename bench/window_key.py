@@ -7,10 +7,15 @@ Figures, each the CPU time of the program's process (every thread, from
 - per move, sharp scaling (as it comes) and RATOLIN_SCALE=whole;
 - idle, with the cursor blinking in a field of the form, per second;
 - the same moves in the terminal program (an 80x25 pseudo-terminal), the
-  peer each window figure is given as a ratio of.
+  peer each window figure is given as a ratio of;
+- idle, the floor: a bare X client (bench_blink_floor beside the program)
+  that only puts the same few lines at each of the cursor's turns, over the
+  same seconds: the machine's own price of waking a process and sending to
+  the display.
 Nothing here passes or fails; the figures are for people.
 
-    window_key.py [--ratolin build/ratolin] [--moves N] [--idle S] [--screen WxH]
+    window_key.py [--ratolin build/ratolin] [--blink-floor build/bench_blink_floor] [--moves N] [--idle S]
+                  [--screen WxH]
 """
 
 import argparse
@@ -48,15 +53,18 @@ def cpu_ns(pid):
     return sum(threads(pid).values())
 
 
-def cpu_over(pid, action, tries=3):
-    """CPU ns of the process while action() runs; a thread that ends
-    meanwhile takes its time with it, so such a run is taken again."""
+def cpu_over(pid, action, tries=3, more=()):
+    """CPU ns of the process while action() runs (with more pids: a list,
+    each over the same run); a thread that ends meanwhile takes its time
+    with it, so such a run is taken again."""
+    pids = [pid, *more]
     for _ in range(tries):
-        before = threads(pid)
+        before = [threads(p) for p in pids]
         action()
-        after = threads(pid)
-        if all(t in after for t in before):
-            return sum(after.values()) - sum(before.values())
+        after = [threads(p) for p in pids]
+        if all(t in a for b, a in zip(before, after) for t in b):
+            spent = [sum(a.values()) - sum(b.values()) for b, a in zip(before, after)]
+            return spent if more else spent[0]
     raise SystemExit("window_key: the program's threads kept ending")
 
 
@@ -162,16 +170,25 @@ def window_figures(args, x, data_dir, scale, idle):
         x.focus(w)
         settle(prog.pid)
         per_move = moves(prog.pid, x.key, args.moves)
-        per_second = None
+        per_second = floor_second = None
         if idle:
             # Series A, the variants, the form, and on to z: the cursor blinks in its field.
             for k in ("Return", "Return", "Return", "Tab"):
                 x.key(k)
                 time.sleep(0.3)
-            time.sleep(3)  # the keys' clicks and the sound device after them
-            settle(prog.pid)
-            per_second = cpu_over(prog.pid, lambda: time.sleep(args.idle)) / args.idle
-        return per_move, per_second
+            floor = start_floor(args, x)
+            try:
+                time.sleep(3)  # the keys' clicks and the sound device after them
+                settle(prog.pid)
+                # Over the same seconds as the floor, so that both meet the same load.
+                floors = [floor.pid] if floor else []
+                spent = cpu_over(prog.pid, lambda: time.sleep(args.idle), more=floors)
+                per_second = (spent[0] if floors else spent) / args.idle
+                floor_second = spent[1] / args.idle if floors else None
+            finally:
+                if floor:
+                    stop(floor)
+        return per_move, per_second, floor_second
     finally:
         prog.terminate()
         try:
@@ -179,6 +196,28 @@ def window_figures(args, x, data_dir, scale, idle):
         except subprocess.TimeoutExpired:
             prog.kill()
             prog.wait()
+
+
+def start_floor(args, x):
+    """The bare X client that blinks as the window does, up; None without it."""
+    if not os.path.exists(args.blink_floor):
+        return None
+    # The cursor's two lines, scaled to a 1280x1024 screen, with the scaler's reach.
+    prog = subprocess.Popen([args.blink_floor, "18", "8"], env=dict(os.environ, DISPLAY=x.name),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if x.find("Blink floor") is None:
+        stop(prog)
+        raise SystemExit("window_key: the floor's window never came")
+    return prog
+
+
+def stop(prog):
+    prog.terminate()
+    try:
+        prog.wait(5)
+    except subprocess.TimeoutExpired:
+        prog.kill()
+        prog.wait()
 
 
 def terminal_figure(args, data_dir):
@@ -222,11 +261,13 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--ratolin", default=os.path.join(here, "..", "build", "ratolin"))
+    ap.add_argument("--blink-floor", help="the idle floor's program (default: bench_blink_floor beside ratolin)")
     ap.add_argument("--moves", type=int, default=300)
     ap.add_argument("--idle", type=float, default=10.0, help="seconds of the blinking cursor")
     ap.add_argument("--screen", default="1280x1024")
     args = ap.parse_args()
     args.ratolin = os.path.abspath(args.ratolin)
+    args.blink_floor = args.blink_floor or os.path.join(os.path.dirname(args.ratolin), "bench_blink_floor")
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             print("window_key: no %s, so no figures of the window" % tool)
@@ -237,8 +278,8 @@ def main():
     data_dir = tempfile.mkdtemp(prefix="window_key.")
     x = Xvfb(args.screen)
     try:
-        sharp, idle = window_figures(args, x, data_dir, None, True)
-        whole, _ = window_figures(args, x, data_dir, "whole", False)
+        sharp, idle, floor = window_figures(args, x, data_dir, None, True)
+        whole, _, _ = window_figures(args, x, data_dir, "whole", False)
         term = terminal_figure(args, data_dir)
     finally:
         x.close()
@@ -247,7 +288,11 @@ def main():
     print("  per move, sharp scaling:      %.3f ms (%.0f x the terminal program)" % (sharp / 1e6, sharp / term))
     print("  per move, RATOLIN_SCALE=whole: %.3f ms (%.0f x the terminal program)" % (whole / 1e6, whole / term))
     print("  per move, terminal program:   %.3f ms" % (term / 1e6))
-    print("  idle, cursor blinking:        %.3f ms a second" % (idle / 1e6))
+    if floor is None:
+        print("  idle, cursor blinking:        %.3f ms a second (no %s: no floor)" % (idle / 1e6, args.blink_floor))
+    else:
+        print("  idle, cursor blinking:        %.3f ms a second (%.1f x the floor)" % (idle / 1e6, idle / floor))
+        print("  idle, the floor (bare X client blinking): %.3f ms a second" % (floor / 1e6))
     return 0
 
 

@@ -92,7 +92,8 @@ set(RATOLIN_PYTHON_DIR ${PROJECT_BINARY_DIR}/python)
 add_library(ratolin-python MODULE ${python_sources})
 target_include_directories(ratolin-python SYSTEM PRIVATE ${RATOLIN_PYTHON_INCLUDE} ${RATOLIN_PYBIND11_INCLUDE})
 target_link_libraries(ratolin-python PRIVATE ${python_uses})
-target_compile_definitions(ratolin-python PRIVATE RATOLIN_VERSION="${RATOLIN_VERSION}")
+target_compile_definitions(ratolin-python PRIVATE RATOLIN_VERSION="${RATOLIN_VERSION}"
+                                                  RATOLIN_LOCALEDIR="${CMAKE_INSTALL_LOCALEDIR}")
 # Linked against no libpython: the interpreter that loads it has its symbols.
 set_target_properties(ratolin-python PROPERTIES
   OUTPUT_NAME ratolin PREFIX "" SUFFIX "${RATOLIN_PYTHON_SUFFIX}"

@@ -48,6 +48,7 @@ test_optional=(
   # ratolin-calc's drawings read back: the DXF by ezdxf, its outline checked by
   # shapely, the SVG rendered by librsvg (Debian's Python modules)
   python3-ezdxf python3-shapely librsvg2-bin
+  python3-pil fonts-dejavu-core  # the drawing's title block measured in its font, in each language
   # the program in real terminal emulators under Xvfb, with a Czech layout
   # (setxkbmap); xfonts-base is xterm's font
   x11-xkb-utils xfonts-base
@@ -63,7 +64,7 @@ test_optional=(
 # make bench: the peer program of the side-by-side figures; the window's
 # figures under a private Xvfb, typed at through XTEST (skipped without them).
 bench_required=(dialog)
-bench_optional=(xvfb xdotool libxtst6 libsdl2-2.0-0)
+bench_optional=(xvfb xdotool libxtst6 libsdl2-2.0-0 libx11-dev)
 
 # make screenshots: libpng for the tool that draws them.
 screenshots_required=(libpng-dev)

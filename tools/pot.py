@@ -6,16 +6,22 @@
                                       every text of the sources, and only those
 
 A text to translate is every "..."_cp literal of the full-screen program's
-rooms (the ones listed in UNTRANSLATED speak Czech only, so far), and every
-literal given to tr(), tr_utf8() or to_translate() anywhere in src/. The
-msgid is the text as the program has it, in UTF-8.
+rooms (any listed in UNTRANSLATED speak Czech only, so far), every literal
+with a Czech letter in the rooms of UTF-8 texts (UTF8_ROOMS: the engine and
+the surfaces beside the program, whose texts a surface translates whole),
+and every literal given to tr(), tr_utf8(), to_translate() or worded()
+anywhere in src/. The msgid is the text as the program has it, in UTF-8. A
+Czech text of a UTF-8 room that is put together with + fails the check: a
+translation needs the whole text, its values as %s (worded()).
 
 A catalogue passes when each such text has an entry that is neither empty
 nor fuzzy, it has no entry for a text the sources no longer have, and each
 translation can stand where the text stands: it has the text's printf
 conversions, its leading blanks and line ends, its number of lines, only
 characters of code page 852, and only ASCII where the text is ASCII (those
-texts are shown before the Czech font is installed, or without it).
+texts are shown before the Czech font is installed, or without it); the
+rule of code page 852 holds where the text itself is in code page 852 (it
+may stand on the screen).
 """
 import argparse
 import pathlib
@@ -27,8 +33,11 @@ import cp852  # noqa: E402
 
 SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 # Rooms (or files) of src/ whose _cp texts are not translated yet.
-UNTRANSLATED = ("cli/", "gear/", "report/protokol.cpp")
-MARKERS = ("tr", "tr_utf8", "to_translate")
+UNTRANSLATED = ()
+# Rooms whose texts are UTF-8 and Czech until a surface shows them translated.
+UTF8_ROOMS = ("gear/", "cli/", "drawing/", "report_text/")
+MARKERS = ("tr", "tr_utf8", "to_translate", "worded")
+CZECH_LETTERS = set("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ")
 
 ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "a": "\a", "b": "\b", "f": "\f", "v": "\v",
            "\\": "\\", '"': '"', "'": "'", "?": "?"}
@@ -95,10 +104,27 @@ def tokens(text):
         line += m.group(0).count("\n")
 
 
-def texts_of(path, rel):
-    """The texts to translate in one source file: (text, line)."""
+def is_czech(text):
+    return any(ch in CZECH_LETTERS for ch in text)
+
+
+def joined(toks, i, j):
+    """Whether the string run toks[i:j] is put together with other text by +
+    (appended whole, s += "...", it is a text of its own)."""
+    before = [t[1] for t in toks[max(0, i - 2):i]]
+    after = toks[j][1] if j < len(toks) else ""
+    if after == "+" or (before and before[-1] == "+" and before[-2:] != ["+", "="]):
+        return True
+    # std::string("...") + ...
+    return before[-2:] == ["string", "("] and j + 1 < len(toks) and toks[j][1] == ")" and toks[j + 1][1] == "+"
+
+
+def texts_of(path, rel, problems=None):
+    """The texts to translate in one source file: (text, line); what cannot
+    be translated whole goes to problems."""
     toks = list(tokens(path.read_text(encoding="utf-8")))
     translated_room = not rel.startswith(UNTRANSLATED)
+    utf8_room = rel.startswith(UTF8_ROOMS)
     found = []
     i = 0
     while i < len(toks):
@@ -113,19 +139,26 @@ def texts_of(path, rel):
         text = "".join(unescape(t[1], where) for t in run)
         suffixes = {t[3] for t in run if t[3]}
         marked = i >= 2 and toks[i - 1][1] == "(" and toks[i - 2][0] == "ident" and toks[i - 2][1] in MARKERS
-        if text and (marked or ("_cp" in suffixes and translated_room)):
+        czech = utf8_room and not suffixes and is_czech(text)
+        if text and (marked or czech or ("_cp" in suffixes and translated_room)):
             found.append((text, run[0][2]))
+        if czech and not marked and problems is not None and joined(toks, i, j):
+            problems.append(f"src/{where}: {text!r} is put together with +: write the whole text as one format, "
+                            f'its values as %s (worded("...%s...", {{values}}), gear/worded.hpp), so it can be '
+                            "translated whole")
         i = j
     return found
 
 
-# The engine's tables whose texts the program's screens show, as the form
-# makes them: a quantity's caption with its unit ("Modul ozubení [mm]", the
-# status line's help text), an indicator's caption, a series' name.
+# The engine's tables whose texts the surfaces show, as they make them: a
+# quantity's caption, alone (ratolin-calc) and with its unit ("Modul ozubení
+# [mm]", the form's status line), an indicator's caption and the report's
+# ASCII one, a series' name.
 ENGINE_TABLES = (
-    ("gear/quantities.hpp", re.compile(r'\{"\w+", "([^"]+)", "([^"]+)"\}'), lambda m: f"{m.group(1)} [{m.group(2)}]"),
-    ("gear/indicators.hpp", re.compile(r'\{"b[zmvp]", "([^"]+)", "[^"]+"\}'), lambda m: m.group(1)),
-    ("gear/series.hpp", re.compile(r'kSeriesNames = \{([^}]*)\}'), None),
+    ("gear/quantities.hpp", re.compile(r'\{"\w+", "([^"]+)", "([^"]+)"\}'),
+     lambda m: [m.group(1), f"{m.group(1)} [{m.group(2)}]"]),
+    ("gear/indicators.hpp", re.compile(r'\{"b[zmvp]", "([^"]+)", "([^"]+)"\}'), lambda m: [m.group(1), m.group(2)]),
+    ("gear/series.hpp", re.compile(r'kSeriesNames = \{([^}]*)\}'), lambda m: re.findall(r'"([^"]+)"', m.group(1))),
 )
 
 
@@ -138,22 +171,20 @@ def engine_texts(src):
         body = path.read_text(encoding="utf-8")
         for m in pattern.finditer(body):
             line = body.count("\n", 0, m.start()) + 1
-            if make is None:
-                found.extend((t, rel, line) for t in re.findall(r'"([^"]+)"', m.group(1)))
-            else:
-                found.append((make(m), rel, line))
+            found.extend((t, rel, line) for t in make(m))
     return found
 
 
-def collect(src=SRC):
-    """Every text to translate: {msgid: [reference, ...]} in the order first met."""
+def collect(src=SRC, problems=None):
+    """Every text to translate: {msgid: [reference, ...]} in the order first
+    met; the texts that cannot be translated whole go to problems."""
     src = pathlib.Path(src)
     texts = {}
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".cpp", ".hpp"):
             continue
         rel = path.relative_to(src).as_posix()
-        for text, line in texts_of(path, rel):
+        for text, line in texts_of(path, rel, problems):
             texts.setdefault(text, []).append(f"src/{rel}:{line}")
     for text, rel, line in engine_texts(src):
         texts.setdefault(text, []).append(f"src/{rel}:{line}")
@@ -252,6 +283,16 @@ def leading(text):
     return re.match(r"[ \n\r]*", text).group(0)
 
 
+def in_code_page(text):
+    try:
+        for ch in text:
+            if ch not in "\n\r\t":
+                cp852.encode_char(ch, "")
+    except cp852.Error:
+        return False
+    return True
+
+
 def check(po_path, texts):
     """What is wrong with one catalogue against the sources' texts: a list of lines."""
     errors = []
@@ -285,12 +326,13 @@ def check(po_path, texts):
             errors.append(f"{where}: {tr!r} has other lines than {text!r}")
         if text.isascii() and not tr.isascii():
             errors.append(f"{where}: {tr!r} must be ASCII, as {text!r} is")
-        for ch in tr:
-            if ch not in "\n\r\t":
-                try:
-                    cp852.encode_char(ch, where)
-                except cp852.Error as err:
-                    errors.append(str(err))
+        if in_code_page(text):
+            for ch in tr:
+                if ch not in "\n\r\t":
+                    try:
+                        cp852.encode_char(ch, where)
+                    except cp852.Error as err:
+                        errors.append(str(err))
     for text, e in by_id.items():
         if text not in texts:
             errors.append(f"{po_path}:{e['line']}: {text!r} is no text of the sources (make it obsolete)")
@@ -304,15 +346,22 @@ def main():
     ap.add_argument("files", nargs="+")
     args = ap.parse_args()
     try:
-        texts = collect(args.src)
+        problems = []
+        texts = collect(args.src, problems)
         if not args.check:
             write_pot(texts, args.files[0])
+            for p in problems:
+                print(p, file=sys.stderr)
             return
-        errors = [err for po in args.files for err in check(po, texts)]
+        errors = problems + [err for po in args.files for err in check(po, texts)]
     except (Error, OSError) as e:
         sys.exit(f"pot: {e}")
     for err in errors:
         print(err, file=sys.stderr)
+    if any(" is not in " in err for err in errors):
+        print("pot: a text of the sources has no entry: cmake --build build --target pot, then msgmerge --update"
+              " --backup=none --no-wrap po/LANG.po build/ratolin.pot and translate what is new (po/README.md)",
+              file=sys.stderr)
     if errors:
         sys.exit(f"pot: {len(errors)} problems")
     print(f"{len(texts)} texts, each translated in {', '.join(args.files)}")

@@ -37,9 +37,15 @@ class TheTree(unittest.TestCase):
                      "disk je chranen proti zapisu", "* Inicializace:\n", "\nRatolin v. %s - konec\n",
                      "Okno terminálu je příliš malé (%d×%d).\nRatolin potřebuje alespoň 80×25 znaků.\n"]:
             self.assertIn(text, texts)
-        # The report's own texts and ratolin-calc's stay Czech in this step.
-        self.assertFalse([t for t, refs in texts.items() if any(r.startswith("src/cli/") for r in refs)])
-        self.assertNotIn("Protokol o vypoctu ozubeneho kola:\n\n", texts)
+        # ratolin-calc's, the engine's and the drawing's, and the report's.
+        for text in ["Hlášení: %s", "Zub je podříznutý: x = %s je menší než x_min = (14 - z)/17 = %s. %s",
+                     "Modul ozubení", "Alfa", "Nutna korekce", "Čelní ozubené kolo"]:
+            self.assertIn(text, texts)
+
+    def test_no_text_is_put_together_in_pieces(self):
+        problems = []
+        pot.collect(problems=problems)
+        self.assertEqual(problems, [])
 
 
 SOURCE = r'''
@@ -66,10 +72,29 @@ class Extraction(unittest.TestCase):
             (src / "cli").mkdir()
             (src / "ui" / "x.cpp").write_text(SOURCE, encoding="utf-8")
             (src / "cli" / "y.cpp").write_text('f("Výstup"_cp); g(tr("Ano"));\n', encoding="utf-8")
-            texts = pot.collect(src)
+            # A room not translated yet: its marked texts only.
+            kept, pot.UNTRANSLATED, pot.UTF8_ROOMS = (pot.UNTRANSLATED, pot.UTF8_ROOMS), ("cli/",), ()
+            try:
+                texts = pot.collect(src)
+            finally:
+                pot.UNTRANSLATED, pot.UTF8_ROOMS = kept
         self.assertEqual(list(texts), ["Ano", "Soubor nenalezen", "- Znovu ", "chyba zapisu", "Radek\ndruhy %s\n",
                                        "Dva kusy", 'Nutná "korekce"\t'])
         self.assertEqual(texts["Soubor nenalezen"], ["src/ui/x.cpp:5"])
+
+    def test_texts_of_the_rooms_of_utf8(self):
+        # Every Czech literal is a text; one put together with + is no whole text.
+        source = ('f("Zub je špičatý"); g(worded("Modul %s", {m})); h("Modul " + m); k(x + " mm, větší");\n'
+                  't += "Hlášení:\\n"; s(std::string("Volba -") + c); n("ASCII " + m); q(to_translate("kolo 1"));\n')
+        with tempfile.TemporaryDirectory() as tmp:
+            src = pathlib.Path(tmp)
+            (src / "gear").mkdir()
+            (src / "gear" / "x.cpp").write_text(source, encoding="utf-8")
+            problems = []
+            texts = pot.collect(src, problems)
+        self.assertEqual(list(texts), ["Zub je špičatý", "Modul %s", " mm, větší", "Hlášení:\n", "kolo 1"])
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("' mm, větší' is put together with +", problems[0])
 
     def test_template_is_read_back(self):
         texts = {"Konec": ["src/a.cpp:1"], "Dva\nradky %s\n": ["src/b.cpp:2", "src/c.cpp:3"]}
@@ -84,9 +109,10 @@ class Extraction(unittest.TestCase):
 
 
 TEXTS = {" Soubor uložen!": ["src/x.cpp:1"], "Alfa [°]": ["src/x.cpp:2"], " Chyba: [%c] %s": ["src/x.cpp:3"],
-         "* Inicializace:\n": ["src/x.cpp:4"]}
+         "* Inicializace:\n": ["src/x.cpp:4"], "sa ≤ 0": ["src/gear/y.cpp:5"]}
+# A text that is not in code page 852 (never on the screen) may have a translation that is not either.
 GOOD = {" Soubor uložen!": " File saved!", "Alfa [°]": "Pressure angle [°]", " Chyba: [%c] %s": " Error: [%c] %s",
-        "* Inicializace:\n": "* Initialization:\n"}
+        "* Inicializace:\n": "* Initialization:\n", "sa ≤ 0": "sa ≤ 0 (pointed)"}
 
 
 def catalogue(entries, extra=""):
@@ -124,6 +150,7 @@ class Check(unittest.TestCase):
             ("lines", {"* Inicializace:\n": ("* Initialization:", "")}, None, "other lines"),
             ("ascii", {"* Inicializace:\n": ("* Inicializace é:\n", "")}, None, "must be ASCII"),
             ("code_page", {"Alfa [°]": ("Pressure angle [∠]", "")}, None, "not in code page 852"),
+            ("code_page_of_the_screen", {" Soubor uložen!": (" File saved ≤!", "")}, None, "not in code page 852"),
         ]
         for name, change, drop, said in cases:
             with self.subTest(name):

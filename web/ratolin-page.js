@@ -7,6 +7,8 @@
   // logo, information and help come too, and it is told so whatever the
   // browser's language. Otherwise it speaks Czech, its own language.
   const kEnglish = new URLSearchParams(location.search).get('lang') === 'en';
+  // The workshop page in the same language.
+  if (kEnglish) for (const a of document.querySelectorAll('a[href="dilna/"]')) a.href = 'dilna/?lang=en';
   const kEnglishFiles = ['logo.en.wmg', 'info.en.nfo', 'help.en.nfo', 'locale/en/LC_MESSAGES/ratolin.mo'];
   const kDataFiles = ['latin2.fnt', 'logo.wmg', 'info.nfo', 'help.nfo', ...(kEnglish ? kEnglishFiles : [])];
   const kWidth = 720, kHeight = 400, kCellWidth = 9, kCellHeight = 16;
@@ -372,7 +374,10 @@
 
   // A click or a tap on the picture goes to the program as the cell under it
   // (it stands there for the keys that do the same); so does the wheel. A
-  // touch that moves is the page's scrolling, not a tap.
+  // touch that moves is the page's scrolling, not a tap. The right button
+  // goes back (Esc), as in the terminal and the window, and the browser's
+  // menu never opens over the picture. A finger has no right button: held
+  // still, it is a tap where it lifts, never Esc, which would undo a choice.
   const kPointer = 3, kClick = 0, kWheelUp = 1, kWheelDown = 2;
   function cellAt(e) {
     const r = canvas.getBoundingClientRect();
@@ -389,7 +394,13 @@
   }
   let pressed = null;
   canvas.style.touchAction = 'manipulation';
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   canvas.addEventListener('pointerdown', (e) => {
+    if (e.button === 2 && e.pointerType !== 'touch') {
+      canvas.focus();
+      if (!inspect.ended) push((kKey << 28) | kUsage.Escape);
+      return;
+    }
     if (e.button !== 0) return;
     canvas.focus();
     startAudio();

@@ -81,8 +81,17 @@ foreach(f ${dilna_copied})
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/${f} ${RATOLIN_DILNA_DIR}/${f}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/${f} VERBATIM)
 endforeach()
+# The catalogues the engine speaks from, kept with the page for its offline copy.
+foreach(lang ${RATOLIN_LANGUAGES})
+  list(APPEND dilna_outputs ${RATOLIN_DILNA_DIR}/ratolin.${lang}.mo)
+  list(APPEND dilna_catalogues ratolin.${lang}.mo)
+  add_custom_command(OUTPUT ${RATOLIN_DILNA_DIR}/ratolin.${lang}.mo
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/locale/${lang}/LC_MESSAGES/ratolin.mo
+            ${RATOLIN_DILNA_DIR}/ratolin.${lang}.mo
+    DEPENDS ratolin_data ${PROJECT_BINARY_DIR}/locale/${lang}/LC_MESSAGES/ratolin.mo VERBATIM)
+endforeach()
 # The service worker last: its version is made of every file it keeps.
-set(dilna_kept ${dilna_files} ratolin-engine.js ratolin-engine.wasm)
+set(dilna_kept ${dilna_files} ${dilna_catalogues} ratolin-engine.js ratolin-engine.wasm)
 add_custom_command(OUTPUT ${RATOLIN_DILNA_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DDIR=${RATOLIN_DILNA_DIR} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/sw.js.in
           "-DFILES=${dilna_kept}" -P ${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/stamp.cmake

@@ -6,6 +6,8 @@
 
 #include "gear/constants.hpp"
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin::cli {
 
@@ -204,9 +206,9 @@ std::string nearly_as_good(const Result& g) {
 
 std::string cutter_teeth(const FormCutter& c) {
   if (c.number == 0) return {};
-  if (c.most == 0) return std::to_string(c.least) + " a více";
+  if (c.most == 0) return worded("%s a více", {std::to_string(c.least)});
   if (c.most == c.least) return std::to_string(c.least);
-  return std::to_string(c.least) + " až " + std::to_string(c.most);
+  return worded("%s až %s", {std::to_string(c.least), std::to_string(c.most)});
 }
 
 std::string change_gears(const Result& g) {
@@ -220,9 +222,8 @@ std::string change_gears(const Result& g) {
 std::string machining_note(const Result& g) {
   const Machining& at = machine(g);
   if (at.cutter_refused == at.indexing_refused) return at.cutter_refused;
-  std::string t = at.cutter_refused;
-  if (!at.indexing_refused.empty()) t += (t.empty() ? "" : "; ") + at.indexing_refused;
-  return t;
+  if (at.cutter_refused.empty() || at.indexing_refused.empty()) return at.cutter_refused + at.indexing_refused;
+  return worded("%s; %s", {at.cutter_refused, at.indexing_refused});
 }
 
 // Only where they were asked for: the limits of the allowances, the
@@ -393,6 +394,8 @@ bool has_column(const Result& g, const Column& c) {
   return false;
 }
 
+std::string column_text(const Column& c, const Result& g) { return tr_said(c.text(g)); }
+
 const char* part_heading(Part p) {
   switch (p) {
     case Part::form: return "";
@@ -408,7 +411,7 @@ const char* part_heading(Part p) {
 }
 
 std::string missing_why(const Column& c, const Result& g) {
-  return c.why != nullptr && !std::isfinite(c.value(g)) ? c.why(g) : std::string();
+  return c.why != nullptr && !std::isfinite(c.value(g)) ? tr_said(c.why(g)) : std::string();
 }
 
 }  // namespace ratolin::cli

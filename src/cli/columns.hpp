@@ -25,7 +25,7 @@ enum class Rounding { nearest, up, down };
 
 struct Column {
   const char* key;      // in json and csv; the name in the text, where "Wk" is named after k
-  const char* caption;  // Czech; "#" stands for k
+  const char* caption;  // Czech, translated where shown; "#" stands for k
   const char* unit;
   Part part;
   double (*value)(const Result&);
@@ -53,10 +53,14 @@ std::span<const Column> columns();
 // where they were asked for.
 bool has_column(const Result& g, const Column& c);
 
-// Why the column has no value for g; empty where it has one.
+// Why the column has no value for g, in the language spoken; empty where it
+// has one.
 std::string missing_why(const Column& c, const Result& g);
 
-// The text's heading above a part beyond the form's.
+// The text's heading above a part beyond the form's (Czech).
 const char* part_heading(Part p);
+
+// A text column's value in the language spoken.
+std::string column_text(const Column& c, const Result& g);
 
 }  // namespace ratolin::cli

@@ -14,6 +14,8 @@
 #include "gear/quantities.hpp"
 #include "gear/typed.hpp"
 #include "gear/variants.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 #include "platform/pc/cp852.hpp"
 #include "platform/pc/text.hpp"
 #include "platform/pc/utf8.hpp"
@@ -57,11 +59,11 @@ std::string variant_list() {
 std::string unknown_name(const std::string& name) {
   Quantity q;
   if (find_quantity_exactly(name, &q))
-    return "Veličina " + visible_argument(name) + " se počítá, nezadává se; zadávají se " + input_names();
+    return worded("Veličina %s se počítá, nezadává se; zadávají se %s", {visible_argument(name), input_names()});
   // The form's lookup ignores the case of letters.
   if (find_quantity(name, &q) && is_input_name(name_of(q)))
-    return "Neznámá veličina " + visible_argument(name) + " (velikost písmen jako na obrazovce: " + name_of(q) + ")";
-  return "Neznámá veličina " + visible_argument(name) + "; zadávají se " + input_names() + "; dále " + kExtraList;
+    return worded("Neznámá veličina %s (velikost písmen jako na obrazovce: %s)", {visible_argument(name), name_of(q)});
+  return worded("Neznámá veličina %s; zadávají se %s; dále %s", {visible_argument(name), input_names(), kExtraList});
 }
 
 bool whole(std::string_view t) {
@@ -82,17 +84,17 @@ std::string read_values(const std::string& arg, bool teeth, Input& in) {
   std::size_t dots = text.find("..");
   if (dots == std::string::npos) {
     double v = 0;
-    if (std::string why = take(teeth, text, &v); !why.empty()) return visible_argument(arg) + ": " + why;
+    if (std::string why = take(teeth, text, &v); !why.empty()) return worded("%s: %s", {visible_argument(arg), why});
     in.values.push_back(v);
     return {};
   }
   std::string from = text.substr(0, dots), to = text.substr(dots + 2);
   if (!whole(from) || !whole(to))
-    return visible_argument(arg) + ": chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. z=17..60";
+    return worded("%s: chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. z=17..60", {visible_argument(arg)});
   double a = 0, b = 0;
-  if (std::string why = take(teeth, to, &b); !why.empty()) return visible_argument(arg) + ": " + why;
-  if (std::string why = take(teeth, from, &a); !why.empty()) return visible_argument(arg) + ": " + why;
-  if (a > b) return visible_argument(arg) + ": chybný rozsah; začátek je větší než konec";
+  if (std::string why = take(teeth, to, &b); !why.empty()) return worded("%s: %s", {visible_argument(arg), why});
+  if (std::string why = take(teeth, from, &a); !why.empty()) return worded("%s: %s", {visible_argument(arg), why});
+  if (a > b) return worded("%s: chybný rozsah; začátek je větší než konec", {visible_argument(arg)});
   for (double v = a; v <= b; v += 1) in.values.push_back(v);
   return {};
 }
@@ -102,7 +104,7 @@ std::string check_series(const Command& c) {
   for (const Input& in : c.inputs) {
     if (in.name != "m") continue;
     for (double m : in.values)
-      if (std::string why = series_refusal(c.series, m); !why.empty()) return why + " (vlastní modul: -s own)";
+      if (std::string why = series_refusal(c.series, m); !why.empty()) return worded("%s (vlastní modul: -s own)", {why});
   }
   return {};
 }
@@ -118,13 +120,13 @@ std::string typed_option(char* const* argv, bool missing_value) {
 // The value of -s, -f or -o, which each may be given once.
 std::string take_option(int opt, const std::string& value, Command& r, bool seen[3]) {
   int which = opt == 's' ? 0 : opt == 'f' ? 1 : 2;
-  if (seen[which]) return std::string("Volba -") + static_cast<char>(opt) + " je zadána dvakrát";
+  if (seen[which]) return worded("Volba -%s je zadána dvakrát", {std::string(1, static_cast<char>(opt))});
   seen[which] = true;
   if (opt == 's') {
     if (value == "A" || value == "a") r.series = Series::a;
     else if (value == "B" || value == "b") r.series = Series::b;
     else if (value == "own") r.series = Series::own;
-    else return "Neznámá řada " + visible_argument(value) + "; řady jsou A, B a own (vlastní modul)";
+    else return worded("Neznámá řada %s; řady jsou A, B a own (vlastní modul)", {visible_argument(value)});
   } else if (opt == 'f') {
     if (value == "text") r.format = Format::text;
     else if (value == "report") r.format = Format::report;
@@ -132,7 +134,7 @@ std::string take_option(int opt, const std::string& value, Command& r, bool seen
     else if (value == "json") r.format = Format::json;
     else if (value == "svg") r.format = Format::svg;
     else if (value == "dxf") r.format = Format::dxf;
-    else return "Neznámý formát " + visible_argument(value) + "; formáty jsou text, report, csv, json, svg a dxf";
+    else return worded("Neznámý formát %s; formáty jsou text, report, csv, json, svg a dxf", {visible_argument(value)});
   } else {
     if (value.empty()) return "Volba -o potřebuje jméno souboru";
     r.output = value;
@@ -173,24 +175,26 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
   bool seen[3] = {};
   optind = 0;  // a whole new scan
   opterr = 0;
-  for (int opt; (opt = getopt_long(argc, argv.data(), ":s:f:o:h", kLong.data(), nullptr)) != -1;) {
+  for (int opt; (opt = getopt_long(argc, argv.data(), ":s:f:o:hu", kLong.data(), nullptr)) != -1;) {
     std::string problem;
     if (opt == 'h') {
       r.help = true;
     } else if (opt == 'V') {
       r.version = true;
+    } else if (opt == 'u') {
+      r.units = true;
     } else if (opt == ':') {
-      problem = "Volba " + visible_argument(typed_option(argv.data(), true)) + " potřebuje hodnotu";
+      problem = worded("Volba %s potřebuje hodnotu", {visible_argument(typed_option(argv.data(), true))});
     } else if (opt == '?') {
-      problem = "Neznámá volba " + visible_argument(typed_option(argv.data(), false)) +
-                " (nápověda: ratolin-calc --help)";
+      problem = worded("Neznámá volba %s (nápověda: ratolin-calc --help)",
+                       {visible_argument(typed_option(argv.data(), false))});
     } else if (opt == kMachine) {
       r.machining = true;
     } else if (opt == kPlates || opt == kGears) {
       std::vector<int>& list = opt == kPlates ? r.circles : r.change_gears;
       r.machining = true;
-      if (!list.empty()) problem = std::string("Volba ") + (opt == kPlates ? "--plates" : "--change-gears") +
-                                   " je zadána dvakrát";
+      if (!list.empty())
+        problem = worded("Volba %s je zadána dvakrát", {opt == kPlates ? "--plates" : "--change-gears"});
       else problem = opt == kPlates ? read_circles(optarg, list) : read_change_gears(optarg, list);
     } else {
       problem = take_option(opt, optarg, r, seen);
@@ -257,9 +261,9 @@ std::string read_extra(const std::string& arg, const std::string& name, std::vec
   if (std::size_t dots = text.find(".."); dots != std::string::npos && (shift || count)) {
     std::string from = text.substr(0, dots), to = text.substr(dots + 2);
     if (!signed_whole(from) || !signed_whole(to) || from.size() > 6 || to.size() > 6)
-      return visible_argument(arg) + ": chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. x=0..1";
+      return worded("%s: chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. x=0..1", {visible_argument(arg)});
     long a = std::strtol(from.c_str(), nullptr, 10), b = std::strtol(to.c_str(), nullptr, 10);
-    if (a > b) return visible_argument(arg) + ": chybný rozsah; začátek je větší než konec";
+    if (a > b) return worded("%s: chybný rozsah; začátek je větší než konec", {visible_argument(arg)});
     for (long v = a; v <= b; ++v) got.push_back(static_cast<double>(v));
   } else {
     double v = 0;
@@ -270,10 +274,10 @@ std::string read_extra(const std::string& arg, const std::string& name, std::vec
   }
   for (double v : got) {
     if (shift && !(v >= kShiftLeast && v <= kShiftMost))
-      return visible_argument(arg) + ": posunutí profilu " + name + " musí být od -1 do 2";
+      return worded("%s: posunutí profilu %s musí být od -1 do 2", {visible_argument(arg), name});
     if (count && !(v >= 1 && std::floor(v) == v))
-      return visible_argument(arg) + ": počet měřených zubů k je celé číslo, nejméně 1";
-    if (name == "dp" && !(v > 0)) return visible_argument(arg) + ": průměr válečku dp musí být kladný";
+      return worded("%s: počet měřených zubů k je celé číslo, nejméně 1", {visible_argument(arg)});
+    if (name == "dp" && !(v > 0)) return worded("%s: průměr válečku dp musí být kladný", {visible_argument(arg)});
   }
   values.insert(values.end(), got.begin(), got.end());
   return {};
@@ -285,7 +289,7 @@ std::string read_tips(const std::string& arg, Command& r) {
   std::string text = arg.substr(arg.find('=') + 1);
   if (text == "shortened") r.tips = Tips::shortened;
   else if (text == "full") r.tips = Tips::full;
-  else return visible_argument(arg) + ": hlavy soukolí jsou tips=shortened (zkrácené, výchozí) nebo tips=full";
+  else return worded("%s: hlavy soukolí jsou tips=shortened (zkrácené, výchozí) nebo tips=full", {visible_argument(arg)});
   return {};
 }
 
@@ -314,10 +318,10 @@ std::string take_readings(std::map<std::string, std::vector<double>>& e, const s
                           Command& r) {
   for (const char* n : {"Wk", "Wk2", "M", "dp", "k"})
     if (e.count(n) != 0 && e[n].size() > 1)
-      return std::string("Kolo určované z více měření: každou veličinu zadejte jednou (") + n + " je zadáno víckrát)";
+      return worded("Kolo určované z více měření: každou veličinu zadejte jednou (%s je zadáno víckrát)", {n});
   for (const Input& in : named)
     if (in.values.size() > 1)
-      return "Kolo určované z více měření: každou veličinu zadejte jednou (" + in.name + " je zadáno víckrát)";
+      return worded("Kolo určované z více měření: každou veličinu zadejte jednou (%s je zadáno víckrát)", {in.name});
   if (e.count("x") != 0)
     return "Kolu určovanému z více měření se posunutí profilu x nezadává: určí ho Da nebo Df";
   if (e.count("z2") != 0) return "Kolo určované z více měření se počítá bez protikola (z2)";
@@ -347,11 +351,11 @@ std::string take_extras(std::map<std::string, std::vector<double>>& e, const std
   if (given("x2") && !given("z2")) return "Posunutí x2 patří protikolu: zadejte i z2, např. z2=40 x2=0.3";
   if (given("k") && !given("Wk")) return "Počet zubů k patří k rozměru přes zuby: zadejte i Wk, např. Wk=15.3209 k=3 z=20";
   if (given("Wk2") && !given("Wk"))
-    return std::string("Wk2 je rozměr přes k + 1 zubů: zadejte i Wk přes k zubů, např. ") + kSeveralExample;
+    return worded("Wk2 je rozměr přes k + 1 zubů: zadejte i Wk přes k zubů, např. %s", {kSeveralExample});
   if (!given("Wk") && !given("M")) return {};
   bool span = given("Wk");
   const char* example = span ? "Wk=15.3209 k=3 z=20" : "M=44.78 dp=3.456 z=20";
-  if (span && !given("k")) return "Rozměr přes zuby Wk potřebuje počet měřených zubů k, např. " + std::string(example);
+  if (span && !given("k")) return worded("Rozměr přes zuby Wk potřebuje počet měřených zubů k, např. %s", {example});
   if (given("M") && !given("dp"))
     return "Rozměr přes válečky M potřebuje jejich průměr dp, např. M=44.78 dp=3.456 z=20";
   bool teeth = false, diameters = false, other = false;
@@ -361,8 +365,8 @@ std::string take_extras(std::map<std::string, std::vector<double>>& e, const std
     else other = true;
   }
   if (!teeth || other)
-    return std::string("Modul z ") + (span ? "Wk" : "M") +
-           " se určuje s počtem zubů z a bez dalších veličin (z naměřených ještě Da, Df), např. " + example;
+    return worded("Modul z %s se určuje s počtem zubů z a bez dalších veličin (z naměřených ještě Da, Df), např. %s",
+                  {span ? "Wk" : "M", example});
   if (given("Wk2") || (span && given("M")) || diameters) return take_readings(e, named, r);
   r.measured = span ? Measured::span : Measured::pins;
   return {};
@@ -378,7 +382,7 @@ std::string read_limits(const std::map<std::string, std::string>& once, const ch
   const std::string *p = at(pair), *u = at(upper), *l = at(lower);
   if (p == nullptr && u == nullptr && l == nullptr) return {};
   if (p != nullptr && (u != nullptr || l != nullptr))
-    return std::string(pair) + " a " + upper + ", " + lower + " jsou tytéž úchylky: zadejte je jen jedním způsobem";
+    return worded("%s a %s, %s jsou tytéž úchylky: zadejte je jen jedním způsobem", {pair, upper, lower});
   auto value = [](const std::string& arg, const std::string& text, double* v) {
     std::string why = decimal(text, true, v);
     return why.empty() ? why : visible_argument(arg) + ": " + why;
@@ -388,14 +392,15 @@ std::string read_limits(const std::map<std::string, std::string>& once, const ch
     std::string text = p->substr(p->find('=') + 1);
     std::size_t comma = text.find(',');
     if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
-      return visible_argument(*p) + ": horní a dolní úchylka se oddělují čárkou a píší s desetinnou tečkou, např. " +
-             pair + "=-0.05,-0.10 (nebo zvlášť " + upper + "= a " + lower + "=)";
+      return worded("%s: horní a dolní úchylka se oddělují čárkou a píší s desetinnou tečkou, např. %s=-0.05,-0.10 "
+                    "(nebo zvlášť %s= a %s=)",
+                    {visible_argument(*p), pair, upper, lower});
     if (std::string why = value(*p, text.substr(0, comma), &v.upper); !why.empty()) return why;
     if (std::string why = value(*p, text.substr(comma + 1), &v.lower); !why.empty()) return why;
   } else {
     if (u == nullptr || l == nullptr)
-      return std::string(u != nullptr ? upper : lower) + " potřebuje i " + (u != nullptr ? lower : upper) + ", např. " +
-             upper + "=-0.05 " + lower + "=-0.10";
+      return worded("%s potřebuje i %s, např. %s=-0.05 %s=-0.10",
+                    {u != nullptr ? upper : lower, u != nullptr ? lower : upper, upper, lower});
     if (std::string why = value(*u, u->substr(u->find('=') + 1), &v.upper); !why.empty()) return why;
     if (std::string why = value(*l, l->substr(l->find('=') + 1), &v.lower); !why.empty()) return why;
   }
@@ -419,12 +424,12 @@ std::string read_grade(const std::string& arg, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++chars) {
     char32_t u = 0;
     std::size_t n = utf8_length(text, i, u);
-    if (n == 0) return visible_argument(arg) + ": stupeň přesnosti není text v UTF-8";
-    if (hidden_or_turning(u)) return visible_argument(arg) + ": stupeň přesnosti nesmí obsahovat řídicí znaky";
+    if (n == 0) return worded("%s: stupeň přesnosti není text v UTF-8", {visible_argument(arg)});
+    if (hidden_or_turning(u)) return worded("%s: stupeň přesnosti nesmí obsahovat řídicí znaky", {visible_argument(arg)});
     i += n;
   }
   if (chars > kLongestGrade)
-    return visible_argument(arg) + ": stupeň přesnosti má nejvýše " + std::to_string(kLongestGrade) + " znaků";
+    return worded("%s: stupeň přesnosti má nejvýše %s znaků", {visible_argument(arg), std::to_string(kLongestGrade)});
   out = text;
   return {};
 }
@@ -447,7 +452,7 @@ std::string check_report(const Command& r) {
   if (r.measured != Measured::none) what = "určení modulu z Wk nebo M";
   else if (r.machining) what = "údaje pro frézku (--machine)";
   if (what == nullptr) return {};
-  return std::string("Protokol programu (-f report) nemá ") + what + "; použijte -f text, csv nebo json";
+  return worded("Protokol programu (-f report) nemá %s; použijte -f text, csv nebo json", {what});
 }
 
 }  // namespace
@@ -529,8 +534,9 @@ std::string check_drawing(const Command& r) {
   int rows = 0;
   for_each_row(r, [&](const Row&) { return ++rows <= 1; });
   if (!is_drawing(r.format) || rows <= 1) return {};
-  return std::string("Formát ") + (r.format == Format::svg ? "svg" : "dxf") +
-         " kreslí jedno kolo (s z2 jednu dvojici): seznam ani rozsah hodnot zde nelze, zadejte každou veličinu jednou";
+  return worded("Formát %s kreslí jedno kolo (s z2 jednu dvojici): seznam ani rozsah hodnot zde nelze, zadejte každou "
+                "veličinu jednou",
+                {r.format == Format::svg ? "svg" : "dxf"});
 }
 
 // What the engine refuses of the whole command (the allowances, the
@@ -557,6 +563,7 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
   std::vector<std::string> operands;
   if (std::string why = read_options(args, r, operands); !why.empty()) return why;
   if (r.help || r.version) return {};
+  if (r.units && r.format != Format::csv) return "Volba -u (jednotky v záhlaví) patří k formátu csv: -f csv -u";
 
   std::vector<Input> named;
   std::map<std::string, std::vector<double>> extras;
@@ -569,7 +576,7 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
   for (const std::string& a : operands) {
     std::size_t eq = a.find('=');
     if (eq == std::string::npos || eq == 0)
-      return "Nerozumím argumentu " + visible_argument(a) + "; vstup se zadává jako NÁZEV=HODNOTA, např. z=20";
+      return worded("Nerozumím argumentu %s; vstup se zadává jako NÁZEV=HODNOTA, např. z=20", {visible_argument(a)});
     std::string name = a.substr(0, eq);
     if (extra_name(name) != nullptr) {
       if (name == "tips") {
@@ -585,20 +592,21 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
       continue;
     }
     if (once_name(name) != nullptr) {
-      if (once.count(name) != 0) return name + " je zadáno dvakrát: úchylky a stupeň přesnosti platí pro všechny řádky";
+      if (once.count(name) != 0)
+        return worded("%s je zadáno dvakrát: úchylky a stupeň přesnosti platí pro všechny řádky", {name});
       once[name] = a;
       continue;
     }
     if (const char* like = extra_like(name); like != nullptr && !is_input_name(name))
-      return "Neznámá veličina " + visible_argument(name) + " (velikost písmen: " + like + ")";
+      return worded("Neznámá veličina %s (velikost písmen: %s)", {visible_argument(name), like});
     if (!is_input_name(name)) return unknown_name(name);
     Input* in = nullptr;
     for (Input& n : named)
       if (n.name == name) in = &n;
     if (in == nullptr) {
       if (named.size() == 2 && !measuring)
-        return "Zadány tři různé veličiny (" + named[0].name + ", " + named[1].name + ", " + name +
-               "); varianta má dvě: " + variant_list();
+        return worded("Zadány tři různé veličiny (%s, %s, %s); varianta má dvě: %s",
+                      {named[0].name, named[1].name, name, variant_list()});
       in = &named.emplace_back(Input{name, {}});
     }
     if (std::string why = read_values(a, name == "z", *in); !why.empty()) return why;
@@ -618,12 +626,11 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
   }
   if (named.empty()) return "Chybí vstup: zadejte dvě veličiny jedné varianty, např. z=20 m=2";
   if (named.size() == 1)
-    return "Zadána jen veličina " + named[0].name + "; varianta má dvě: " + variant_list();
+    return worded("Zadána jen veličina %s; varianta má dvě: %s", {named[0].name, variant_list()});
   Quantity a, b;
   if (find_quantity_exactly(named[0].name, &a) && find_quantity_exactly(named[1].name, &b)) r.variant = variant_of(a, b);
   if (r.variant == 0)
-    return "Dvojice " + named[0].name + " a " + named[1].name + " není vstupní variantou; varianty: " +
-           variant_list();
+    return worded("Dvojice %s a %s není vstupní variantou; varianty: %s", {named[0].name, named[1].name, variant_list()});
   r.inputs[0] = named[0];
   r.inputs[1] = named[1];
   if (!r.z2.empty() && named[0].name != "z" && named[1].name != "z")

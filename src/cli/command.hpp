@@ -30,6 +30,7 @@ struct Command {
   Series series = Series::a;
   Format format = Format::text;
   std::string output;  // empty: standard output
+  bool units = false;  // csv: a second header row, the columns' units
   int variant = 0;     // 1..7
   Input inputs[2];     // in the order first named; each row is one pair
   // Beyond the program's form, each a list; every combination is a row.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/columns.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin::cli {
 
@@ -43,7 +44,7 @@ void walk_fields(const Command* c, const Result* g, FieldVisitor& v) {
     } else if (col.text != nullptr) {
       // An empty text is none, as a number that does not exist.
       if (g == nullptr) v.text(col.key, {});
-      else if (std::string t = col.text(*g); t.empty()) v.number(col.key, kNone);
+      else if (std::string t = column_text(col, *g); t.empty()) v.number(col.key, kNone);
       else v.text(col.key, t);
     } else {
       v.number(col.key, g != nullptr ? col.value(*g) : kNone);
@@ -51,7 +52,9 @@ void walk_fields(const Command* c, const Result* g, FieldVisitor& v) {
     }
   }
   for (std::size_t i = 0; i < kIndicators; ++i) v.flag(kIndicatorNames[i].name, g != nullptr && g->lit[i]);
-  v.findings("findings", g != nullptr ? g->findings : std::vector<Finding>{});
+  std::vector<Finding> said = g != nullptr ? g->findings : std::vector<Finding>{};
+  for (Finding& f : said) f.text = tr_said(f.text);
+  v.findings("findings", said);
   v.number("m_below", g != nullptr && g->below ? *g->below : kNone);
   v.number("m_above", g != nullptr && g->above ? *g->above : kNone);
 }

@@ -22,7 +22,7 @@ class FieldVisitor {
   // Why a value is missing; empty: none (json null), where there is one.
   virtual void reason(const char* key, const std::string& why) = 0;
   // Why the indicators are lit and what holds only just, in the order the
-  // text format says it.
+  // text format says it, in the language spoken.
   virtual void findings(const char* key, const std::vector<Finding>& value) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "gear/machining.hpp"
+#include "gear/worded.hpp"
 #include "platform/dos/doschyby.hpp"
 #include "platform/pc/cp852.hpp"
 
@@ -41,18 +42,17 @@ std::string numbers_of(const std::string& text, const std::string& what, std::ve
       long v = 0;
       while (i < text.size() && text[i] >= '0' && text[i] <= '9' && v <= kLargest) v = v * 10 + (text[i++] - '0');
       if (v < 1 || v > kLargest)
-        return what + ", řádek " + std::to_string(line) + ": počet musí být od 1 do " + std::to_string(kLargest);
-      if (out.size() == kMostNumbers)
-        return what + ": nejvýše " + std::to_string(kMostNumbers) + " čísel";
+        return worded("%s, řádek %s: počet musí být od 1 do %s", {what, std::to_string(line), std::to_string(kLargest)});
+      if (out.size() == kMostNumbers) return worded("%s: nejvýše %s čísel", {what, std::to_string(kMostNumbers)});
       out.push_back(static_cast<int>(v));
     } else {
       std::size_t end = text.find_first_of(" \t\r\n,#", i);
-      return what + ", řádek " + std::to_string(line) + ": " +
-             visible_argument(text.substr(i, end == std::string::npos ? std::string::npos : end - i)) +
-             " není celé číslo";
+      return worded("%s, řádek %s: %s není celé číslo",
+                    {what, std::to_string(line),
+                     visible_argument(text.substr(i, end == std::string::npos ? std::string::npos : end - i))});
     }
   }
-  if (out.empty()) return what + ": žádné číslo";
+  if (out.empty()) return worded("%s: žádné číslo", {what});
   return {};
 }
 
@@ -61,7 +61,7 @@ std::string system_said(int err) { return cp852_to_utf8(doschyba_text(err)); }
 // A regular file, read whole; never waits on a FIFO or a device.
 std::string read_file(const std::string& name, std::string& text) {
   int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return "soubor " + visible_argument(name) + " nelze otevřít: " + system_said(errno);
+  if (fd < 0) return worded("soubor %s nelze otevřít: %s", {visible_argument(name), system_said(errno)});
   struct stat st {};
   std::string why;
   if (fstat(fd, &st) != 0) why = system_said(errno);
@@ -77,13 +77,13 @@ std::string read_file(const std::string& name, std::string& text) {
     if (text.size() > kLargestFile) why = "je větší než 64 KiB";
   }
   close(fd);
-  return why.empty() ? std::string() : "soubor " + visible_argument(name) + ": " + why;
+  return why.empty() ? std::string() : worded("soubor %s: %s", {visible_argument(name), why});
 }
 
 std::string read_list(const std::string& option, const std::string& value, std::vector<int>& out) {
   if (is_list(value)) return numbers_of(value, option + "=" + visible_argument(value), out);
   std::string text;
-  if (std::string why = read_file(value, text); !why.empty()) return option + ": " + why;
+  if (std::string why = read_file(value, text); !why.empty()) return worded("%s: %s", {option, why});
   return numbers_of(text, option + " " + visible_argument(value), out);
 }
 

@@ -13,6 +13,8 @@
 #include "cli/fields.hpp"
 #include "cli/json.hpp"
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 #include "platform/dos/clock.hpp"
 #include "platform/pc/translit.hpp"
 #include "platform/pc/utf8.hpp"
@@ -56,29 +58,34 @@ std::string readings_named(const Command& c) {
 }
 
 std::string header(const Command& c, const Row& row) {
-  std::string t = series_name(c.series);
-  if (c.measured == Measured::span) return t + ", modul z rozměru přes zuby " + span_name(row.k) + "\n";
-  if (c.measured == Measured::pins) return t + ", modul z rozměru přes válečky M\n";
-  if (c.measured == Measured::several) return t + ", kolo určené z měření " + readings_named(c) + "\n";
-  return t + ", varianta " + kVariantInputs[c.variant - 1].text + "\n";
+  const char* series = tr_utf8(series_name(c.series));
+  if (c.measured == Measured::span)
+    return worded(tr_utf8("%s, modul z rozměru přes zuby %s"), {series, span_name(row.k)}) + "\n";
+  if (c.measured == Measured::pins) return worded(tr_utf8("%s, modul z rozměru přes válečky M"), {series}) + "\n";
+  if (c.measured == Measured::several)
+    return worded(tr_utf8("%s, kolo určené z měření %s"), {series, readings_named(c)}) + "\n";
+  return worded(tr_utf8("%s, varianta %s"), {series, kVariantInputs[c.variant - 1].text}) + "\n";
 }
 
 // The best candidate in a sentence.
 std::string identified_as(const Result& g) {
   const Candidate& c = g.identification->candidates.front();
-  std::string t = "Nejlépe odpovídá ";
-  if (c.kind == PitchKind::diametral)
-    t += "palcové kolo " + shown_number(c.diametral_pitch) + " DP (m = 25.4/DP = " + shown_number(c.m) + " mm)";
+  const std::string what =
+      c.kind == PitchKind::diametral
+          ? worded(tr_utf8("palcové kolo %s DP (m = 25.4/DP = %s mm)"), {shown_number(c.diametral_pitch), shown_number(c.m)})
+          : worded(tr_utf8("modul %s řady %s"), {shown_number(c.m), c.kind == PitchKind::series_a ? "A" : "B"});
+  const bool thinned = std::isfinite(c.thinning);
+  std::string t;
+  if (c.x_measured && thinned)
+    t = worded(tr_utf8("Nejlépe odpovídá %s, posunutí profilu x = %s z průměrů, ztenčení zubu %s mm"),
+               {what, shown_number(c.x), shown_number(c.thinning)});
+  else if (c.x_measured)
+    t = worded(tr_utf8("Nejlépe odpovídá %s, posunutí profilu x = %s z průměrů"), {what, shown_number(c.x)});
+  else if (thinned)  // the flanks alone cannot tell a shift from a thinning
+    t = worded(tr_utf8("Nejlépe odpovídá %s, ztenčení zubu %s mm při x = 0, nebo nové kolo s x = %s (Da je rozliší)"),
+               {what, shown_number(c.thinning), shown_number(c.flank_shift)});
   else
-    t += "modul " + shown_number(c.m) + " řady " + (c.kind == PitchKind::series_a ? "A" : "B");
-  if (c.x_measured) {
-    t += ", posunutí profilu x = " + shown_number(c.x) + " z průměrů";
-    if (std::isfinite(c.thinning)) t += ", ztenčení zubu " + shown_number(c.thinning) + " mm";
-  } else if (std::isfinite(c.thinning)) {
-    // The flanks alone cannot tell a shift from a thinning.
-    t += ", ztenčení zubu " + shown_number(c.thinning) + " mm při x = 0, nebo nové kolo s x = " +
-         shown_number(c.flank_shift) + " (Da je rozliší)";
-  }
+    t = worded(tr_utf8("Nejlépe odpovídá %s"), {what});
   return t + "\n";
 }
 
@@ -98,22 +105,22 @@ int spanned_of(const Column& col, const Result& g) {
 }
 
 std::string text_label(const Column& col, const Command& c, const Result& g, const Row& row) {
-  std::string label = col.caption;
+  std::string label = tr_utf8(col.caption);
   for (std::size_t at = label.find('#'); at != std::string::npos; at = label.find('#', at))
     label.replace(at, 1, std::to_string(spanned_of(col, g)));
   if (*col.unit != '\0') label.append(" [").append(col.unit).append("]");
   if (col.part == Part::form && c.measured != Measured::none && std::string_view(col.key) == "m")
-    return label + (c.measured == Measured::span      ? ", určeno z " + span_name(row.k)
-                    : c.measured == Measured::several ? std::string(", určeno z měření")
-                                                      : std::string(", určeno z M"));
-  if (col.given(c, g)) label += ", zadáno";
-  if (col.note != nullptr) label += col.note(c, g);
+    return c.measured == Measured::span      ? worded(tr_utf8("%s, určeno z %s"), {label, span_name(row.k)})
+           : c.measured == Measured::several ? worded(tr_utf8("%s, určeno z měření"), {label})
+                                             : worded(tr_utf8("%s, určeno z M"), {label});
+  if (col.given(c, g)) label = worded(tr_utf8("%s, zadáno"), {label});
+  if (col.note != nullptr) label += tr_said(col.note(c, g));
   return label;
 }
 
 // A yes-or-no or text column in the text: name, what it is, the text.
 std::string text_line(const Column& col, std::size_t width, const Command& c, const Result& g, const Row& row) {
-  std::string v = col.flag != nullptr ? (col.flag(g) ? "ano" : "ne") : col.text(g);
+  std::string v = col.flag != nullptr ? (col.flag(g) ? tr_utf8("ano") : tr_utf8("ne")) : column_text(col, g);
   if (v.empty()) v = "-";
   std::string name = col.key;
   return std::string(name.size() < width ? width - name.size() : 0, ' ') + name + ": " + text_label(col, c, g, row) +
@@ -139,21 +146,22 @@ void write_text(const Command& c, const Row& row, const Result& g, bool utf8, Ou
     if (col.part == Part::form) t += line(col.key, 4, shown_number(col.value(g)), text_label(col, c, g, row));
   std::string lit;
   for (std::size_t i = 0; i < kIndicators; ++i)
-    if (g.lit[i]) lit += (lit.empty() ? "" : ", ") + std::string(kIndicatorNames[i].caption);
-  t += "Hlášení: " + (lit.empty() ? std::string("žádné") : lit) + "\n";
+    if (g.lit[i]) lit += (lit.empty() ? "" : ", ") + std::string(tr_utf8(kIndicatorNames[i].caption));
+  t += worded(tr_utf8("Hlášení: %s"), {lit.empty() ? tr_utf8("žádné") : lit}) + "\n";
   if (g.below || g.above)
-    t += "Nejbližší moduly řady " + std::string(series_key(c.series)) + ": " +
-         (g.below ? shown_number(*g.below) : "(menší není)") + " a " +
-         (g.above ? shown_number(*g.above) : "(větší není)") + "\n";
+    t += worded(tr_utf8("Nejbližší moduly řady %s: %s a %s"),
+                  {series_key(c.series), g.below ? shown_number(*g.below) : tr_utf8("(menší není)"),
+                   g.above ? shown_number(*g.above) : tr_utf8("(větší není)")}) +
+         "\n";
   for (const Finding& f : g.findings)
-    if (f.indicator && f.with_quantities) t += f.text + "\n";
-  t += std::string(part_heading(Part::checks)) + "\n";
+    if (f.indicator && f.with_quantities) t += tr_said(f.text) + "\n";
+  t += std::string(tr_utf8(part_heading(Part::checks))) + "\n";
   Part part = Part::checks;
   std::string said;  // the reason last said under a dash, not said again under the next
   for (const Column& col : columns()) {
     if (col.part == Part::form || !has_column(g, col)) continue;
     if (col.part != part) {
-      t += std::string(part_heading(col.part)) + "\n";
+      t += std::string(tr_utf8(part_heading(col.part))) + "\n";
       if (col.part == Part::identification) t += identified_as(g);
     }
     part = col.part;
@@ -167,23 +175,27 @@ void write_text(const Command& c, const Row& row, const Result& g, bool utf8, Ou
     }
   }
   for (const Finding& f : g.findings)
-    if (f.indicator && !f.with_quantities) t += f.text + "\n";
-  if (g.identification && g.identification->needs_second_span) t += kSecondSpan;
+    if (f.indicator && !f.with_quantities) t += tr_said(f.text) + "\n";
+  if (g.identification && g.identification->needs_second_span) t += tr_utf8(kSecondSpan);
   for (const Finding& f : g.findings)
-    if (!f.indicator) t += "Upozornění: " + f.text + "\n";
+    if (!f.indicator) t += worded(tr_utf8("Upozornění: %s"), {tr_said(f.text)}) + "\n";
   t = for_locale(t, utf8);
   out.write(t.data(), t.size());
 }
 
-void write_csv_header(const Result& g, OutStream& out) {
-  std::string t = "series,inputs";
+// The keys; with units, a second row of the columns' units (none where a
+// column is no quantity: the series, the inputs, the indicators, a reason).
+void write_csv_header(const Result& g, bool units, bool utf8, OutStream& out) {
+  std::string t = "series,inputs", u = ",";
   for (const Column& col : columns()) {
     if (!has_column(g, col)) continue;
     t += std::string(",") + col.key;
-    if (col.why_key != nullptr) t += std::string(",") + col.why_key;
+    u += std::string(",") + col.unit;
+    if (col.why_key != nullptr) t += std::string(",") + col.why_key, u += ",";
   }
-  for (const IndicatorName& i : kIndicatorNames) t += std::string(",") + i.name;
+  for (const IndicatorName& i : kIndicatorNames) t += std::string(",") + i.name, u += ",";
   t += ",m_below,m_above\n";
+  if (units) t += for_locale(u + ",mm,mm\n", utf8);
   out.write(t.data(), t.size());
 }
 
@@ -203,7 +215,7 @@ void write_csv(const Command& c, const Result& g, OutStream& out) {
       continue;
     }
     if (col.text != nullptr) {
-      append_csv_text(t, col.text(g));
+      append_csv_text(t, column_text(col, g));
       continue;
     }
     // The form's values as they are; beyond it, an empty cell where there is none.
@@ -318,7 +330,7 @@ Written write_rows(const Command& c, bool utf8, OutStream& out) {
         break;
       }
       case Format::csv:
-        if (first) write_csv_header(g, out);
+        if (first) write_csv_header(g, c.units, utf8, out);
         write_csv(c, g, out);
         break;
       case Format::json:
@@ -337,7 +349,7 @@ Written write_rows(const Command& c, bool utf8, OutStream& out) {
 
 std::string prepare_drawing(const Command& c, Drawing& d) {
   const Request r = request_of(c, rows_of(c).at(0));
-  return make_drawing(solve(r), series_name(c.series), drawing_date(), d, c.grade);
+  return make_drawing(solve(r), tr_utf8(series_name(c.series)), drawing_date(), d, c.grade);
 }
 
 void write_drawing(const Command& c, const Drawing& d, OutStream& out) {

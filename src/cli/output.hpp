@@ -15,8 +15,9 @@ struct Written {
   std::string refused;   // why a row gave no gear (UTF-8); the rows after it are not written
 };
 
-// Writes every row of the command in its format; utf8: the locale's
-// character set for the text format (else ASCII).
+// Writes every row of the command in its format, in the language spoken;
+// utf8: the locale's character set for the text format and csv's units
+// (else ASCII).
 Written write_rows(const Command& c, bool utf8, OutStream& out);
 
 // The drawing of the command's one gear (or pair), decided before anything

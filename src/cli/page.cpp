@@ -8,6 +8,7 @@
 #include "cli/output.hpp"
 #include "drawing/picture.hpp"
 #include "gear/numbers.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin::cli {
 
@@ -45,7 +46,7 @@ std::string catalogue() {
     first = false;
     append_key(s, "key", c.key);
     s += ",";
-    append_key(s, "caption", c.caption);
+    append_key(s, "caption", tr_utf8(c.caption));
     s += ",";
     append_key(s, "unit", c.unit);
     s += ",";
@@ -57,7 +58,7 @@ std::string catalogue() {
     s += i == 0 ? "{" : ",{";
     append_key(s, "name", kIndicatorNames[i].name);
     s += ",";
-    append_key(s, "caption", kIndicatorNames[i].caption);
+    append_key(s, "caption", tr_utf8(kIndicatorNames[i].caption));
     s += "}";
   }
   s += "],\"series\":[";
@@ -65,7 +66,7 @@ std::string catalogue() {
     s += k == Series::a ? "{" : ",{";
     append_key(s, "key", series_key(k));
     s += ",";
-    append_key(s, "name", series_name(k));
+    append_key(s, "name", tr_utf8(series_name(k)));
     s += ",\"values\":[";
     first = true;
     for (double v : series_values(k)) {
@@ -98,7 +99,7 @@ Answer picture(const std::vector<std::string>& args) {
   if (why.empty()) why = prepare_drawing(c, d);
   if (!why.empty()) {
     a.code = kExitRefused;
-    a.said = why;
+    a.said = tr_said(why);
     return a;
   }
   a.out = picture_json(d);

@@ -16,7 +16,8 @@ namespace ratolin::cli {
 // takes a value), "columns": [{"key", "caption",
 // "unit", "part"}], "indicators": [{"name", "caption"}], "series": [{"key",
 // "name", "values": [...]}], "variants": [{"text", "first", "second"}]}, in
-// the order ratolin-calc reads and writes them.
+// the order ratolin-calc reads and writes them; the captions and names in the
+// language spoken.
 std::string catalogue();
 
 // The drawing of the command's one gear or pair (drawing/picture.hpp), in

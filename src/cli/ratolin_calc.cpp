@@ -12,6 +12,8 @@
 #include "cli/command.hpp"
 #include "cli/output.hpp"
 #include "drawing/drawing.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 #include "platform/dos/doschyby.hpp"
 #include "platform/dos/filestream.hpp"
 #include "platform/dos/newfile.hpp"
@@ -23,86 +25,93 @@ namespace ratolin::cli {
 
 namespace {
 
-constexpr const char* kHelp =
+// The help a piece at a time (a paragraph, an input, an option, an example),
+// each its own text to translate, so a change is translated where it is made.
+constexpr const char* kHelp[] = {
     "Použití: ratolin-calc [-s A|B|own] NÁZEV=HODNOTA NÁZEV=HODNOTA [NÁZEV=HODNOTA...]\n"
-    "                      [-f text|report|csv|json|svg|dxf] [-o SOUBOR]\n"
+    "                      [-f text|report|csv|json|svg|dxf] [-u] [-o SOUBOR]\n"
     "                      [--machine] [--plates KRUHY] [--change-gears KOLA]\n"
-    "         ratolin-calc -h | --help        ratolin-calc --version\n"
+    "         ratolin-calc -h | --help        ratolin-calc --version\n",
     "\n"
     "Výpočet čelního ozubeného kola programu Ratolin z příkazové řádky: ze dvou\n"
     "zadaných veličin spočte všech třináct veličin a čtyři hlášení, stejně jako\n"
-    "obrazovka výpočtu.\n"
+    "obrazovka výpočtu.\n",
     "\n"
-    "Zadávané veličiny (dvojice jedné z variant z m, D m, Da m, Df m, D z, Da z, Df z):\n"
-    "  z   počet zubů                   D   průměr roztečné kružnice [mm]\n"
+    "Zadávané veličiny (dvojice jedné z variant z m, D m, Da m, Df m, D z, Da z, Df z):\n",
+    "  z   počet zubů                   D   průměr roztečné kružnice [mm]\n",
     "  m   modul [mm]                   Da  průměr hlavové kružnice [mm]\n"
-    "                                   Df  průměr patní kružnice [mm]\n"
+    "                                   Df  průměr patní kružnice [mm]\n",
     "Hodnota: číslice s desetinnou tečkou nebo čárkou, nejvýše 1000, nenulová;\n"
     "z je celé číslo. Veličina zadaná víckrát dává seznam (z=17 z=19), NÁZEV=OD..DO\n"
-    "rozsah celých čísel po 1 (z=17..60); každá kombinace je jeden řádek.\n"
+    "rozsah celých čísel po 1 (z=17..60); každá kombinace je jeden řádek.\n",
     "\n"
-    "Nad rámec programu (základní profil 20°, hlava m, pata 1,25 m; ISO 21771):\n"
+    "Nad rámec programu (základní profil 20°, hlava m, pata 1,25 m; ISO 21771):\n",
     "  x=X        součinitel posunutí profilu, -1 až 2 (výchozí 0):\n"
     "             Da = m·(z + 2 + 2x), Df = m·(z - 2,5 + 2x); Nutná korekce\n"
     "             svítí pro x < x_min = (14 - z)/17 a text radí rozsah x, který\n"
-    "             ji odstraní a zub ponechá (nebo řekne, že žádné x nestačí)\n"
-    "  dp=D       průměr měřicích válečků (výchozí 1,728·m)\n"
+    "             ji odstraní a zub ponechá (nebo řekne, že žádné x nestačí)\n",
+    "  dp=D       průměr měřicích válečků (výchozí 1,728·m)\n",
     "  z2=N x2=X  protikolo: a = m·(z + z2)/2, i = z2/z, provozní úhel záběru\n"
     "             inv alfa_w = inv alfa + 2·tg alfa·(x + x2)/(z + z2),\n"
     "             aw = a·cos alfa/cos alfa_w, y = (aw - a)/m; hlavy zkrácené\n"
     "             o k_tip·m, k_tip = x + x2 - y (Da1, Da2); hlavové vůle c, c2;\n"
-    "             součinitel záběru profilu eps_a; rozměry protikola\n"
-    "  tips=full  hlavy soukolí nezkrácené, m·(z + 2 + 2x) (výchozí tips=shortened)\n"
-    "  Wk=W k=N z=N   modul z rozměru přes k zubů (x volitelně)\n"
-    "  M=M dp=D z=N   modul z rozměru přes dva válečky\n"
+    "             součinitel záběru profilu eps_a; rozměry protikola\n",
+    "  tips=full  hlavy soukolí nezkrácené, m·(z + 2 + 2x) (výchozí tips=shortened)\n",
+    "  Wk=W k=N z=N   modul z rozměru přes k zubů (x volitelně)\n",
+    "  M=M dp=D z=N   modul z rozměru přes dva válečky\n",
     "  Wk=W Wk2=W2 k=N z=N [Da=D] [Df=D] [M=M dp=D]   kolo určené z více měření\n"
     "             (Wk2 přes k + 1 zubů): pb = Wk2 - Wk = pi·m·cos alfa dá modul\n"
     "             řady A, B nebo palcovou rozteč DP, Da a Df posunutí x, boky\n"
-    "             ztenčení zubu; odchylky měření a moduly téměř stejně dobré\n"
+    "             ztenčení zubu; odchylky měření a moduly téměř stejně dobré\n",
     "  As=HORNÍ,DOLNÍ (nebo As_ne= As_ni=)  úchylky tloušťky zubu [mm]: mezní\n"
-    "             s, Wk (o úchylku·cos alfa) a M (přesně, pro ztenčený zub)\n"
+    "             s, Wk (o úchylku·cos alfa) a M (přesně, pro ztenčený zub)\n",
     "  As2=…, Aa=…  (As2_ne= As2_ni=, Aa_e= Aa_i=)  úchylky protikola a osové\n"
     "             vzdálenosti: boční vůle jt a jn nejmenší a největší; soukolí\n"
-    "             bez kladné vůle se zasekne (Nesmyslný výsledek)\n"
+    "             bez kladné vůle se zasekne (Nesmyslný výsledek)\n",
     "  --machine  na frézce: modulová fréza (sady 8 a 15 kusů), hloubka řezu\n"
-    "             2,25·m (+ ztenčení/(2·tg alfa)), dělení na dělicím přístroji 40:1\n"
-    "  --plates brown-sharpe|cincinnati|SEZNAM|SOUBOR   kruhy dělicích kotoučů\n"
-    "  --change-gears brown-sharpe|SEZNAM|SOUBOR   výměnná kola (dif. dělení)\n"
-    "  grade=TEXT stupeň přesnosti do tabulky výkresu (svg, dxf)\n"
+    "             2,25·m (+ ztenčení/(2·tg alfa)), dělení na dělicím přístroji 40:1\n",
+    "  --plates brown-sharpe|cincinnati|SEZNAM|SOUBOR   kruhy dělicích kotoučů\n",
+    "  --change-gears brown-sharpe|SEZNAM|SOUBOR   výměnná kola (dif. dělení)\n",
+    "  grade=TEXT stupeň přesnosti do tabulky výkresu (svg, dxf)\n",
     "Vždy vypsány kontrolní rozměry: db = m·z·cos alfa (základní kružnice),\n"
     "dFf (kde začíná evolventa), s = m·(pi/2 + 2x·tg alfa), sa (tloušťka na hlavě),\n"
     "k (počet měřených zubů) a měřitelné k_min až k_max,\n"
     "Wk = m·cos alfa·(pi·(k - 0,5) + z·inv alfa) + 2x·m·sin alfa (přes zuby),\n"
     "M (rozměr přes válečky), použitelné válečky dp_min až dp_max, váleček dp_std\n"
     "ze sady kalibrů a M_std přes něj; inv alfa = tg alfa - alfa. Rozměr, který\n"
-    "nelze změřit, je \"-\" s důvodem. -f report s nimi jako okno programu.\n"
-    "\n"
-    "Volby:\n"
+    "nelze změřit, je \"-\" s důvodem. -f report s nimi jako okno programu.\n",
+    to_translate("\n"
+                 "Volby:\n"),
     "  -s, --series A|B|own   řada modulů: A (výchozí), B, own = vlastní modul;\n"
-    "                         zadaný modul musí být hodnotou řady\n"
+    "                         zadaný modul musí být hodnotou řady\n",
     "  -f, --format FORMÁT    text (výchozí); report = protokol, jak ho program uloží\n"
     "                         (CR LF, řádky oddělené znakem FF); csv; json;\n"
     "                         svg = výkres kola v mm; dxf = obrys kola pro CAD\n"
-    "                         (jedno kolo: bez seznamů a rozsahů)\n"
-    "  -o, --output SOUBOR    zápis do nového souboru; existující se nikdy nepřepíše\n"
-    "  -h, --help             tato nápověda\n"
-    "      --version          verze programu\n"
+    "                         (jedno kolo: bez seznamů a rozsahů)\n",
+    "  -u, --units            csv: druhý řádek záhlaví s jednotkami sloupců\n",
+    "  -o, --output SOUBOR    zápis do nového souboru; existující se nikdy nepřepíše\n",
+    to_translate("  -h, --help             tato nápověda\n"
+                 "      --version          verze programu\n"),
     "\n"
     "Návratový kód: 0 vše spočteno, 1 některý řádek je \"Nesmyslný výsledek\",\n"
-    "2 chybné použití, odmítnutá hodnota nebo nezapsaný výstup.\n"
+    "2 chybné použití, odmítnutá hodnota nebo nezapsaný výstup.\n",
     "\n"
-    "Příklady: ratolin-calc z=17..60 m=2 -f csv\n"
-    "          ratolin-calc Da=44.11 z=20      (modul opotřebeného kola)\n"
-    "          ratolin-calc z=12 m=2 x=0.2     (korekce, kterou program žádá)\n"
-    "          ratolin-calc z=20 m=2 z2=40     (soukolí)\n"
-    "          ratolin-calc z=12 m=3 x=0.6 z2=24 x2=0.36   (zkrácené hlavy)\n"
-    "          ratolin-calc Wk=15.3209 k=3 z=20   (opotřebené kolo podle Wk)\n"
-    "          ratolin-calc Wk=15.3009 Wk2=21.2051 k=3 z=20   (modul 2, ztenčený)\n"
-    "          ratolin-calc z=20 m=2 z2=40 As=-0.05,-0.1 As2=-0.05,-0.1 Aa=0.03,-0.03\n"
-    "Více v ratolin-calc(1).\n";
+    "Příklady: ratolin-calc z=17..60 m=2 -f csv\n",
+    "          ratolin-calc Da=44.11 z=20      (modul opotřebeného kola)\n",
+    "          ratolin-calc z=12 m=2 x=0.2     (korekce, kterou program žádá)\n",
+    "          ratolin-calc z=20 m=2 z2=40     (soukolí)\n",
+    "          ratolin-calc z=12 m=3 x=0.6 z2=24 x2=0.36   (zkrácené hlavy)\n",
+    "          ratolin-calc Wk=15.3209 k=3 z=20   (opotřebené kolo podle Wk)\n",
+    "          ratolin-calc Wk=15.3009 Wk2=21.2051 k=3 z=20   (modul 2, ztenčený)\n",
+    "          ratolin-calc z=20 m=2 z2=40 As=-0.05,-0.1 As2=-0.05,-0.1 Aa=0.03,-0.03\n",
+    "Více v ratolin-calc(1).\n",
+};
 
 std::string usage_text(const Command& c) {
-  return c.help ? kHelp : std::string("ratolin-calc (Ratolin) ") + RATOLIN_VERSION + "\n";
+  if (!c.help) return std::string("ratolin-calc (Ratolin) ") + RATOLIN_VERSION + "\n";
+  std::string t;
+  for (const char* piece : kHelp) t += tr_utf8(piece);
+  return t;
 }
 
 // The locale's character set is UTF-8; a locale that names UTF-8 but is not
@@ -124,22 +133,25 @@ bool locale_is_utf8() {
   return false;
 }
 
-void say(const std::string& utf8_text, bool utf8) {
+// A text in the language spoken, on standard error after the program's name.
+void tell(const std::string& utf8_text, bool utf8) {
   std::string t = for_locale("ratolin-calc: " + utf8_text + "\n", utf8);
   std::fwrite(t.data(), 1, t.size(), stderr);
 }
 
+// What the reader, the engine or a drawing said (Czech) in the language spoken.
+void say(const std::string& czech, bool utf8) { tell(tr_said(czech), utf8); }
 
 // One of the save dialog's texts, without its margin blank, with the name.
 std::string save_text(const char* cp852_format, const std::string& name) {
-  std::string f = cp852_to_utf8(cp852_format);
+  std::string f = cp852_to_utf8(tr(cp852_format));
   std::size_t at = f.find("%s");
   if (at != std::string::npos) f.replace(at, 2, visible_argument(name));
   return f.erase(0, f.find_first_not_of(' '));
 }
 
 std::string reason(int err) {
-  return cp852_to_utf8(doschyba_text(err));
+  return cp852_to_utf8(tr(doschyba_text(err)));
 }
 
 // Text on standard output, checked like the rows: false when it did not arrive.
@@ -152,14 +164,18 @@ bool print(const std::string& utf8_text, bool utf8) {
 }
 
 int output_failed(int err, bool utf8) {
-  say("Výstup se nepodařilo zapsat. " + save_text(kTextSystemSaid, reason(err)), utf8);
+  tell(worded(tr_utf8("Výstup se nepodařilo zapsat. %s"), {save_text(kTextSystemSaid, reason(err))}), utf8);
   return kExitRefused;
 }
 
 }  // namespace
 
-int ratolin_calc(const std::vector<std::string>& args) {
+int ratolin_calc(const std::vector<std::string>& args, const std::string& refused_language) {
   bool utf8 = locale_is_utf8();
+  if (!refused_language.empty()) {
+    say(worded("RATOLIN_LANG=%s: takový jazyk neznám, jazyky jsou cs a en", {visible_argument(refused_language)}), utf8);
+    return kExitRefused;
+  }
   Command c;
   if (std::string why = read_command(args, c); !why.empty()) {
     say(why, utf8);
@@ -191,13 +207,13 @@ int ratolin_calc(const std::vector<std::string>& args) {
       case NewFileFailure::none:
         break;
       case NewFileFailure::exists:
-        say(save_text(kTextExists, c.output), utf8);
+        tell(save_text(kTextExists, c.output), utf8);
         return kExitRefused;
       case NewFileFailure::create:
-        say(save_text(kTextCannotOpen, c.output) + " " + save_text(kTextSystemSaid, reason(f.err)), utf8);
+        tell(save_text(kTextCannotOpen, c.output) + " " + save_text(kTextSystemSaid, reason(f.err)), utf8);
         return kExitRefused;
       case NewFileFailure::write:
-        say(save_text(kTextNotSaved, c.output) + " " + save_text(kTextSystemSaid, reason(f.err)), utf8);
+        tell(save_text(kTextNotSaved, c.output) + " " + save_text(kTextSystemSaid, reason(f.err)), utf8);
         return kExitRefused;
     }
   } else {
@@ -216,14 +232,14 @@ int ratolin_calc(const std::vector<std::string>& args) {
 
 Answer answer(const std::vector<std::string>& args) {
   Answer a;
-  auto refused = [&](std::string why) {
+  auto refused = [&](const std::string& why) {
     a.code = kExitRefused;
-    a.said = std::move(why);
+    a.said = tr_said(why);
     return a;
   };
   Command c;
   if (std::string why = read_command(args, c); !why.empty()) return refused(why);
-  if (!c.output.empty()) return refused("Zde se do souboru nezapisuje: volba -o nejde");
+  if (!c.output.empty()) return refused(to_translate("Zde se do souboru nezapisuje: volba -o nejde"));
   if (c.help || c.version) {
     a.out = usage_text(c);
     return a;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin {
 
@@ -31,13 +33,14 @@ std::size_t letters(const std::string& t) {
 }
 
 // The gear data table of ISO 1340: what the shop needs to make and inspect
-// the gear, in the order it cuts and measures.
+// the gear, in the order it cuts and measures; in the language spoken, so
+// the table is as wide as its own texts.
 std::vector<TableRow> table_of(const Result& g, const Drawing& d, const std::string& grade) {
   const bool pair = d.count == 2;
   const Mate* mate = pair ? &*g.mate : nullptr;
   std::vector<TableRow> rows;
   auto both = [&](const char* name, const char* caption, std::string first, std::string second) {
-    rows.push_back({name, caption, std::move(first), pair ? std::move(second) : std::string()});
+    rows.push_back({name, tr_utf8(caption), std::move(first), pair ? std::move(second) : std::string()});
   };
   auto drawn = [&](const char* name, const char* caption, auto get) {
     both(name, caption, value_text(get(d.gears[0])), pair ? value_text(get(d.gears[1])) : "");
@@ -71,10 +74,12 @@ std::vector<TableRow> table_of(const Result& g, const Drawing& d, const std::str
       around = {d.aw + mate->backlash->aa.upper, d.aw + mate->backlash->aa.lower};
       aa = &around;
     }
-    rows.push_back({"aw", "Osová vzdálenost soukolí [mm]", with_limits(d.aw, aa), ""});
+    rows.push_back({"aw", tr_utf8("Osová vzdálenost soukolí [mm]"), with_limits(d.aw, aa), ""});
     if (mate->backlash)
-      rows.push_back({"jn", "Normálová boční vůle [mm]",
-                      value_text(mate->backlash->jn_least) + " až " + value_text(mate->backlash->jn_greatest), ""});
+      rows.push_back({"jn", tr_utf8("Normálová boční vůle [mm]"),
+                      worded(tr_utf8("%s až %s"),
+                             {value_text(mate->backlash->jn_least), value_text(mate->backlash->jn_greatest)}),
+                      ""});
   }
   return rows;
 }
@@ -136,22 +141,22 @@ std::string make_drawing(const Result& g, const std::string& series, const std::
   if (!g.refused.empty()) return g.refused;
   if (g.is_lit(Indicator::bv)) {
     // Said as the numbers say it, so a drawing refused and a row judged agree.
-    std::string why = kIndicatorNames[index_of(Indicator::bv)].caption;
-    const char* between = " (";
+    std::string reasons;
     for (const Finding& f : g.findings)
-      if (f.indicator == Indicator::bv) why.append(between).append(f.text), between = "; ";
-    if (*between == ';') why += ')';
-    return why + ": takové kolo nelze nakreslit";
+      if (f.indicator == Indicator::bv) reasons = reasons.empty() ? f.text : worded("%s; %s", {reasons, f.text});
+    const char* caption = kIndicatorNames[index_of(Indicator::bv)].caption;
+    if (reasons.empty()) return worded("%s: takové kolo nelze nakreslit", {caption});
+    return worded("%s (%s): takové kolo nelze nakreslit", {caption, reasons});
   }
   const double m = g.gear.m, z = g.gear.z;
-  if (std::floor(z) != z) return "Počet zubů z = " + shown_number(z) + " není celé číslo: takové kolo nelze nakreslit";
+  if (std::floor(z) != z) return worded("Počet zubů z = %s není celé číslo: takové kolo nelze nakreslit", {shown_number(z)});
   // The form's own bounds keep a drawing's time and size bounded too.
   if (z > kMostDrawnTeeth)
-    return "Počet zubů z = " + shown_number(z) + " je větší než největší počet zubů formuláře (" +
-           std::to_string(kMostDrawnTeeth) + "): takové kolo nelze nakreslit";
+    return worded("Počet zubů z = %s je větší než největší počet zubů formuláře (%s): takové kolo nelze nakreslit",
+                  {shown_number(z), std::to_string(kMostDrawnTeeth)});
   if (m > kLargestDrawnModule)
-    return "Modul m = " + shown_number(m) + " je větší než největší modul formuláře (" +
-           shown_number(kLargestDrawnModule) + "): takové kolo nelze nakreslit";
+    return worded("Modul m = %s je větší než největší modul formuláře (%s): takové kolo nelze nakreslit",
+                  {shown_number(m), shown_number(kLargestDrawnModule)});
   PairShape shape;
   if (std::string why = shape_of(g, shape); !why.empty()) return why;
   out.count = shape.count;

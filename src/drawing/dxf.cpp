@@ -10,6 +10,8 @@
 
 #include "drawing/drawing.hpp"
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin {
 
@@ -204,14 +206,14 @@ void table(Dxf& f, const std::string& owner, const Drawing& d, const TablePlace&
                       std::pair{Point{x1, bottom}, Point{x0, bottom}}, std::pair{Point{x0, bottom}, Point{x0, p.y0}}})
     line(f, owner, "TABLE", a, b);
   double y = p.y0 - kRow;
-  text(f, owner, x0 + 2, y, pair ? "Soukolí čelních ozubených kol" : "Čelní ozubené kolo");
+  text(f, owner, x0 + 2, y, tr_utf8(pair ? "Soukolí čelních ozubených kol" : "Čelní ozubené kolo"));
   text(f, owner, x1 - 2, y, "Ratolin", true);
   line(f, owner, "TABLE", {x0, y - kRow * 0.4}, {x1, y - kRow * 0.4});
   const double first = pair ? x1 - 2 - p.cols.value : x1 - 2;
   if (pair) {
     y -= kRow;
-    text(f, owner, first, y, "kolo 1", true);
-    text(f, owner, x1 - 2, y, "kolo 2", true);
+    text(f, owner, first, y, tr_utf8("kolo 1"), true);
+    text(f, owner, x1 - 2, y, tr_utf8("kolo 2"), true);
   }
   for (const TableRow& r : d.table) {
     y -= kRow;
@@ -223,7 +225,7 @@ void table(Dxf& f, const std::string& owner, const Drawing& d, const TablePlace&
   line(f, owner, "TABLE", {x0, y - kRow * 0.4}, {x1, y - kRow * 0.4});
   y -= kRow;
   text(f, owner, x0 + 2, y, d.series);
-  text(f, owner, x1 - 2, y, "Datum: " + d.date, true);
+  text(f, owner, x1 - 2, y, worded(tr_utf8("Datum: %s"), {d.date}), true);
 }
 
 void outline(Dxf& f, const std::string& owner, const GearShape& o) {

@@ -2,6 +2,7 @@
 
 #include "drawing/svg_path.hpp"
 #include "gear/numbers.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin {
 
@@ -39,7 +40,7 @@ void append_gear(const DrawnGear& g, std::string& s) {
   for (int c = 0; c < kCircles; ++c) {
     const CircleStyle& st = kCircleStyles[c];
     s += std::string(c == 0 ? "" : ",") + "{\"name\":\"" + kCircleNames[c] + "\",\"r\":" +
-         millimetres(g.radius(Circle(c))) + ",\"legend\":\"" + st.legend + "\",\"dashes\":\"" + st.dashes + "\"}";
+         millimetres(g.radius(Circle(c))) + ",\"legend\":\"" + tr_utf8(st.legend) + "\",\"dashes\":\"" + st.dashes + "\"}";
   }
   const auto mark = g.centre_mark();
   s += "],\"mark\":[" + stroke_of(mark[0].from, mark[0].to) + "," + stroke_of(mark[1].from, mark[1].to) + "]";

@@ -9,6 +9,8 @@
 #include "drawing/drawing.hpp"
 #include "drawing/svg_path.hpp"
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin {
 
@@ -143,9 +145,9 @@ void write_svg(const Drawing& d, const TextSink& sink) {
   s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + millimetres(W) + "mm\" height=\"" + millimetres(H) + "mm\" viewBox=\"" +
        millimetres(left) + " " + millimetres(-top) + " " + millimetres(W) + " " + millimetres(H) + "\">\n";
-  std::string title = pair ? "Soukolí z = " + std::to_string(d.gears[0].z) + " a " + std::to_string(d.gears[1].z) +
-                                 ", m = " + shown_number(d.gears[0].m)
-                           : "Ozubené kolo z = " + std::to_string(d.gears[0].z) + ", m = " + shown_number(d.gears[0].m);
+  const std::string z = std::to_string(d.gears[0].z), m = shown_number(d.gears[0].m);
+  std::string title = pair ? worded(tr_utf8("Soukolí z = %s a %s, m = %s"), {z, std::to_string(d.gears[1].z), m})
+                           : worded(tr_utf8("Ozubené kolo z = %s, m = %s"), {z, m});
   s += "<title>" + title + "</title>\n";
   s += "<rect x=\"" + millimetres(left) + "\" y=\"" + millimetres(-top) + "\" width=\"" + millimetres(W) + "\" height=\"" + millimetres(H) +
        "\" fill=\"#ffffff\"/>\n";
@@ -169,14 +171,14 @@ void write_svg(const Drawing& d, const TextSink& sink) {
   s += "<rect x=\"" + millimetres(x0) + "\" y=\"" + millimetres(y0) + "\" width=\"" + millimetres(width) + "\" height=\"" + millimetres(height) +
        "\" fill=\"#ffffff\" stroke=\"" + kStroke + "\" stroke-width=\"" + millimetres(kThick) + "\"/>\n";
   double y = y0 + kRow * 1.2;
-  text(x0 + 2, y, pair ? "Soukolí čelních ozubených kol" : "Čelní ozubené kolo", s, " font-weight=\"bold\"");
+  text(x0 + 2, y, tr_utf8(pair ? "Soukolí čelních ozubených kol" : "Čelní ozubené kolo"), s, " font-weight=\"bold\"");
   text(x0 + width - 2, y, "Ratolin", s, " text-anchor=\"end\"");
   y += kRow * 0.5;
   line({x0, -y}, {x0 + width, -y}, kStroke, kThin, s);
   if (pair) {
     y += kRow;
-    text(x0 + width - 2 - cols.value, y, "kolo 1", s, " text-anchor=\"end\"");
-    text(x0 + width - 2, y, "kolo 2", s, " text-anchor=\"end\"");
+    text(x0 + width - 2 - cols.value, y, tr_utf8("kolo 1"), s, " text-anchor=\"end\"");
+    text(x0 + width - 2, y, tr_utf8("kolo 2"), s, " text-anchor=\"end\"");
   }
   for (const TableRow& r : rows) {
     y += kRow;
@@ -190,18 +192,18 @@ void write_svg(const Drawing& d, const TextSink& sink) {
   for (const CircleStyle& st : kCircleStyles) {
     y += kRow;
     line({x0 + 2, -(y - kText * 0.35)}, {x0 + 14, -(y - kText * 0.35)}, st.colour, kThick, s, st.dashes);
-    text(x0 + 17, y, st.legend, s);
+    text(x0 + 17, y, tr_utf8(st.legend), s);
   }
   if (pair) {
     y += kRow;
     line({x0 + 2, -(y - kText * 0.35)}, {x0 + 14, -(y - kText * 0.35)}, "#d35400", kThick, s);
-    text(x0 + 17, y, "přímka záběru", s);
+    text(x0 + 17, y, tr_utf8("přímka záběru"), s);
   }
   y += kRow * 0.5;
   line({x0, -y}, {x0 + width, -y}, kStroke, kThin, s);
   y += kRow;
   text(x0 + 2, y, escaped(d.series), s);
-  text(x0 + width - 2, y, "Datum: " + d.date, s, " text-anchor=\"end\"");
+  text(x0 + width - 2, y, worded(tr_utf8("Datum: %s"), {d.date}), s, " text-anchor=\"end\"");
   s += "</g>\n</svg>\n";
   out.flush();
 }

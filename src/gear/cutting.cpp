@@ -37,12 +37,12 @@ Cut cut(const Gear& g, double da) {
     c.form_diameter = 2 * f.form_radius;
     c.undercut = f.undercut;
     if (c.sa < kLeastTipThickness * g.m)
-      c.tip = warning("Hlava zubu je téměř špičatá: tloušťka sa = " + shown(c.sa) + " mm je menší než 0.2·m = " +
-                      shown(kLeastTipThickness * g.m) + " mm");
+      c.tip = warning(worded("Hlava zubu je téměř špičatá: tloušťka sa = %s mm je menší než 0.2·m = %s mm",
+                             {shown(c.sa), shown(kLeastTipThickness * g.m)}));
   }
   if (too_few_teeth(g.z, g.x))
-    c.shift = warning("Zub je podříznutý: x = " + shown(g.x) + " je menší než x_min = (14 - z)/17 = " +
-                      shown(least_shift(g.z)) + ". " + shift_range(g.z).advice.reason);
+    c.shift = warning(worded("Zub je podříznutý: x = %s je menší než x_min = (14 - z)/17 = %s. %s",
+                             {shown(g.x), shown(least_shift(g.z)), shift_range(g.z).advice.reason}));
   return c;
 }
 
@@ -51,16 +51,20 @@ ShiftRange shift_range(double z) {
   r.least = std::fmax(least_shift(z), kShiftLeast);
   r.pointed = shift_where_tip_is(z, 0, r.least, kShiftMost);
   r.thin = shift_where_tip_is(z, kLeastTipThickness, r.least, r.pointed);
-  const std::string from = "x = " + shown_up(r.least);
+  const std::string from = shown_up(r.least);
   if (!(r.pointed > r.least))
-    r.advice = unsound("Žádné posunutí profilu neodstraní podříznutí tak, aby zub zůstal: od x_min = (14 - z)/17 = " +
-                       shown(least_shift(z)) + " je zub špičatý (sa ≤ 0)");
+    r.advice = unsound(
+        worded("Žádné posunutí profilu neodstraní podříznutí tak, aby zub zůstal: od x_min = (14 - z)/17 = %s je zub "
+               "špičatý (sa ≤ 0)",
+               {shown(least_shift(z))}));
   else if (!(r.thin > r.least))
-    r.advice = warning("Podříznutí odstraní posunutí profilu " + from + " až " + shown_down(r.pointed) +
-                       ", hlava zubu ale vyjde téměř špičatá (sa < 0.2·m)");
+    r.advice = warning(worded("Podříznutí odstraní posunutí profilu x = %s až %s, hlava zubu ale vyjde téměř špičatá "
+                              "(sa < 0.2·m)",
+                              {from, shown_down(r.pointed)}));
   else
-    r.advice.reason = "Podříznutí odstraní posunutí profilu " + from + " až " + shown_down(r.thin) +
-                      " (x_min = (14 - z)/17; do horní meze zůstane hlava zubu silná nejméně 0.2·m)";
+    r.advice.reason = worded("Podříznutí odstraní posunutí profilu x = %s až %s (x_min = (14 - z)/17; do horní meze "
+                             "zůstane hlava zubu silná nejméně 0.2·m)",
+                             {from, shown_down(r.thin)});
   return r;
 }
 

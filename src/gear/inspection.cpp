@@ -150,16 +150,20 @@ Mesh mesh(const Gear& g1, const Gear& g2, Tips tips) {
     return r;
   }
   if (!(r.c1 >= 0) || !(r.c2 >= 0)) {
-    std::string bare = tips == Tips::full ? " (hlavy nezkrácené)" : "";
-    r.clearance = unsound(!(r.c1 >= 0) ? "Hlava kola zasahuje do patní kružnice protikola: hlavová vůle c = " +
-                                             shown(r.c1) + " mm" + bare
-                                       : "Hlava protikola zasahuje do patní kružnice kola: hlavová vůle c2 = " +
-                                             shown(r.c2) + " mm" + bare);
+    const bool full = tips == Tips::full;
+    r.clearance = unsound(
+        !(r.c1 >= 0)
+            ? worded(full ? "Hlava kola zasahuje do patní kružnice protikola: hlavová vůle c = %s mm (hlavy nezkrácené)"
+                          : "Hlava kola zasahuje do patní kružnice protikola: hlavová vůle c = %s mm",
+                     {shown(r.c1)})
+            : worded(full ? "Hlava protikola zasahuje do patní kružnice kola: hlavová vůle c2 = %s mm (hlavy nezkrácené)"
+                          : "Hlava protikola zasahuje do patní kružnice kola: hlavová vůle c2 = %s mm",
+                     {shown(r.c2)}));
   }
   Cut cut1 = cut(g1, r.da1), cut2 = cut(g2, r.da2);
   r.tip_1 = cut1.made.unsound() ? cut1.made : cut1.tip;
-  r.tip_2 = cut2.made.unsound() ? unsound("Protikolo: " + cut2.made.reason)
-                                : cut2.tip.sound() ? cut2.tip : warning("Protikolo: " + cut2.tip.reason);
+  r.tip_2 = cut2.made.unsound() ? unsound(worded("Protikolo: %s", {cut2.made.reason}))
+                                : cut2.tip.sound() ? cut2.tip : warning(worded("Protikolo: %s", {cut2.tip.reason}));
   double line = r.aw * math::sin(r.alpha_w);  // between the two tangency points
   double tip1 = roll_at(g1, r.da1), tip2 = roll_at(g2, r.da2);
   r.eps_a = (tip1 + tip2 - line) / (kPi * g1.m * kCos);
@@ -170,11 +174,11 @@ Mesh mesh(const Gear& g1, const Gear& g2, Tips tips) {
   r.interferes_1 = !(line - tip2 >= start(g1, cut1));
   r.interferes_2 = !(line - tip1 >= start(g2, cut2));
   if (!(r.eps_a >= kLeastContactRatio))
-    r.contact = unsound("Součinitel záběru eps_a = " + shown(r.eps_a) + " je menší než 1.1: kola nezabírají plynule");
+    r.contact = unsound(worded("Součinitel záběru eps_a = %s je menší než 1.1: kola nezabírají plynule", {shown(r.eps_a)}));
   const char* into_1 = "Interference: hlava protikola zasahuje pod začátek evolventy kola";
   const char* into_2 = "Interference: hlava kola zasahuje pod začátek evolventy protikola";
   if (r.interferes_1 || r.interferes_2)
-    r.interference = unsound(r.interferes_1 && r.interferes_2 ? std::string(into_1) + "; " + into_2
+    r.interference = unsound(r.interferes_1 && r.interferes_2 ? worded("%s; %s", {into_1, into_2})
                              : r.interferes_1                 ? into_1
                                                               : into_2);
   return r;

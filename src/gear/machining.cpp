@@ -6,6 +6,7 @@
 
 #include "gear/inspection.hpp"
 #include "gear/math.hpp"
+#include "gear/worded.hpp"
 
 namespace ratolin {
 
@@ -63,9 +64,9 @@ bool train(long long p, long long q, std::span<const int> gears, Indexing& ix) {
   return false;
 }
 
-// Czech counts: 1 otáčka, 2 až 4 otáčky, 5 otáček.
+// Czech counts: 1 otáčka, 2 až 4 otáčky, 5 otáček; each its own format.
 std::string counted(int n, const char* one, const char* few, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : n >= 2 && n <= 4 ? few : many);
+  return worded(n == 1 ? one : n >= 2 && n <= 4 ? few : many, {std::to_string(n)});
 }
 
 }  // namespace
@@ -112,20 +113,21 @@ std::string indexing(int z, std::span<const int> circles, std::span<const int> g
 }
 
 std::string indexing_text(const Indexing& ix) {
-  std::string s;
-  if (ix.differential) s = "Diferenciální dělení jako na " + std::to_string(ix.counted) + " dílů: ";
-  if (ix.turns > 0) s += counted(ix.turns, "otáčka", "otáčky", "otáček");
+  std::string turns = ix.turns > 0 ? counted(ix.turns, "%s otáčka", "%s otáčky", "%s otáček") : "";
+  std::string s = turns;
   if (ix.holes > 0) {
-    if (ix.turns > 0) s += " a ";
-    s += counted(ix.holes, "díra", "díry", "děr") + " na kruhu o " + std::to_string(ix.circle) + " dírách";
+    std::string holes = worded("%s na kruhu o %s dírách",
+                               {counted(ix.holes, "%s díra", "%s díry", "%s děr"), std::to_string(ix.circle)});
+    s = ix.turns > 0 ? worded("%s a %s", {turns, holes}) : holes;
   }
-  if (ix.differential) {
-    s += "; výměnná kola " + std::to_string(ix.driver1) + "/" + std::to_string(ix.driven1);
-    if (ix.driver2 > 0) s += " · " + std::to_string(ix.driver2) + "/" + std::to_string(ix.driven2);
-    s += " (hnací na vřetenu, hnaná na hřídeli kotouče), kotouč se točí ";
-    s += ix.plate_with_crank ? "s klikou" : "proti klice";
-  }
-  return s;
+  if (!ix.differential) return s;
+  std::string train = std::to_string(ix.driver1) + "/" + std::to_string(ix.driven1);
+  if (ix.driver2 > 0) train += " · " + std::to_string(ix.driver2) + "/" + std::to_string(ix.driven2);
+  return worded(ix.plate_with_crank ? "Diferenciální dělení jako na %s dílů: %s; výměnná kola %s (hnací na vřetenu, "
+                                      "hnaná na hřídeli kotouče), kotouč se točí s klikou"
+                                    : "Diferenciální dělení jako na %s dílů: %s; výměnná kola %s (hnací na vřetenu, "
+                                      "hnaná na hřídeli kotouče), kotouč se točí proti klice",
+                {std::to_string(ix.counted), s, train});
 }
 
 Machining machining_of(double m, double z, const Limits* as, std::span<const int> circles,

@@ -48,7 +48,7 @@ bool span_touches(const UsableFlank& f, int k) {
 SpanRange span_range_of(const UsableFlank& f) {
   SpanRange r;
   if (f.cut.made.unsound()) {
-    r.verdict = unsound("Rozměr přes zuby nelze určit: " + f.cut.made.reason);
+    r.verdict = unsound(worded("Rozměr přes zuby nelze určit: %s", {f.cut.made.reason}));
     return r;
   }
   // Half the span grows by half a base pitch a tooth: the k at a roll length t.
@@ -80,21 +80,21 @@ SpanRange span_range_of(const UsableFlank& f) {
 
 std::string span_range_text(const SpanRange& r) {
   if (r.least == 0) return "pro žádné k se čelisti nedotknou evolventy";
-  if (r.least == r.most) return "měřit lze jen pro k = " + std::to_string(r.least);
-  return "měřit lze pro k = " + std::to_string(r.least) + " až " + std::to_string(r.most);
+  if (r.least == r.most) return worded("měřit lze jen pro k = %s", {std::to_string(r.least)});
+  return worded("měřit lze pro k = %s až %s", {std::to_string(r.least), std::to_string(r.most)});
 }
 
 Verdict span_verdict_of(const UsableFlank& f, int k) {
-  if (f.cut.made.unsound()) return unsound("Rozměr přes zuby nelze určit: " + f.cut.made.reason);
+  if (f.cut.made.unsound()) return unsound(worded("Rozměr přes zuby nelze určit: %s", {f.cut.made.reason}));
   if (k < 1) return unsound("Počet měřených zubů k musí být nejméně 1");
   if (span_touches(f, k)) return {};
   double t = span(f.g, k) / 2;
-  std::string where = t < f.from ? "pod začátkem evolventy (na průměru " + shown(roll_diameter(f, t)) +
-                                       " mm, evolventa začíná na " + shown(f.cut.form_diameter) + " mm)"
-                                 : "nad hlavovou kružnicí (na průměru " + shown(roll_diameter(f, t)) +
-                                       " mm, Da = " + shown(2 * f.ra) + " mm)";
-  return unsound("Při k = " + std::to_string(k) + " se čelisti dotknou boků " + where + "; " +
-                 span_range_text(span_range_of(f)));
+  std::string where =
+      t < f.from ? worded("pod začátkem evolventy (na průměru %s mm, evolventa začíná na %s mm)",
+                          {shown(roll_diameter(f, t)), shown(f.cut.form_diameter)})
+                 : worded("nad hlavovou kružnicí (na průměru %s mm, Da = %s mm)", {shown(roll_diameter(f, t)), shown(2 * f.ra)});
+  return unsound(worded("Při k = %s se čelisti dotknou boků %s; %s",
+                        {std::to_string(k), where, span_range_text(span_range_of(f))}));
 }
 
 // ---- The pins ----
@@ -125,7 +125,7 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   PinRange r;
   r.least = r.most = r.first = r.last = r.dp = NAN;
   if (f.cut.made.unsound()) {
-    r.verdict = unsound("Rozměr přes válečky nelze určit: " + f.cut.made.reason);
+    r.verdict = unsound(worded("Rozměr přes válečky nelze určit: %s", {f.cut.made.reason}));
     return r;
   }
   // From the usable involute's start, or where a pin first fits at all and
@@ -173,8 +173,8 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   if (last / n > r.most) --last;
   if (first > last) {
     r.dp = pin_touching_at(f, (lo + hi) / 2);
-    r.verdict = warning("Použitelné válečky dp = " + shown_up(r.least) + " až " + shown_down(r.most) +
-                        " mm leží mimo sadu kalibrů " + shown(set.from) + " až " + shown(set.to) + " mm");
+    r.verdict = warning(worded("Použitelné válečky dp = %s až %s mm leží mimo sadu kalibrů %s až %s mm",
+                               {shown_up(r.least), shown_down(r.most), shown(set.from), shown(set.to)}));
     return r;
   }
   r.first = first / n;
@@ -192,30 +192,29 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
 std::string pin_range_text(const PinRange& r) {
   if (std::isnan(r.least)) return r.verdict.reason;
   if (!std::isfinite(r.most))
-    return "použitelné válečky od dp = " + shown_up(r.least) + " mm, výchozí " + shown(r.dp) + " mm";
-  return "použitelné válečky dp = " + shown_up(r.least) + " až " + shown_down(r.most) + " mm, výchozí " +
-         shown(r.dp) + " mm";
+    return worded("použitelné válečky od dp = %s mm, výchozí %s mm", {shown_up(r.least), shown(r.dp)});
+  return worded("použitelné válečky dp = %s až %s mm, výchozí %s mm",
+                {shown_up(r.least), shown_down(r.most), shown(r.dp)});
 }
 
 Verdict pin_verdict_of(const UsableFlank& f, double dp) {
-  if (f.cut.made.unsound()) return unsound("Rozměr přes válečky nelze určit: " + f.cut.made.reason);
+  if (f.cut.made.unsound()) return unsound(worded("Rozměr přes válečky nelze určit: %s", {f.cut.made.reason}));
   if (!(dp > 0)) return unsound("Průměr válečku dp musí být kladný");
   PinPlace p = pin_place(f, dp);
   std::string why;
   if (!(p.contact >= f.from))
-    why = "se dotkne boků pod začátkem evolventy (ta začíná na průměru " + shown(f.cut.form_diameter) + " mm)";
+    why = worded("se dotkne boků pod začátkem evolventy (ta začíná na průměru %s mm)", {shown(f.cut.form_diameter)});
   else if (p.contact > f.to)
     why = "by ležel na hranách hlav zubů, boků se nedotkne";
   else if (!(p.top > f.ra))
-    why = "nevyčnívá nad hlavy zubů (jeho vrchol na průměru " + shown(2 * p.top) + " mm, Da = " + shown(2 * f.ra) +
-          " mm)";
+    why = worded("nevyčnívá nad hlavy zubů (jeho vrchol na průměru %s mm, Da = %s mm)", {shown(2 * p.top), shown(2 * f.ra)});
   else
     return {};
-  return unsound("Váleček dp = " + shown(dp) + " mm " + why + "; " + pin_range_text(pin_range_of(f, {})));
+  return unsound(worded("Váleček dp = %s mm %s; %s", {shown(dp), why, pin_range_text(pin_range_of(f, {}))}));
 }
 
 std::string too_large(double m, double largest) {
-  return "Z rozměru vychází modul m = " + shown(m) + " mm, větší než největší hodnota " + shown(largest);
+  return worded("Z rozměru vychází modul m = %s mm, větší než největší hodnota %s", {shown(m), shown(largest)});
 }
 
 }  // namespace
@@ -241,24 +240,24 @@ Verdict pin_verdict(const Gear& g, double dp, double da) { return pin_verdict_of
 Identified identify_from_span(double wk, int k, double z, double x, double largest_module) {
   Identified r{module_from_span(wk, k, z, x), {}};
   if (r.m == 0)
-    r.verdict = unsound("Z rozměru přes zuby W" + std::to_string(k) + " nevychází kladný modul");
+    r.verdict = unsound(worded("Z rozměru přes zuby W%s nevychází kladný modul", {std::to_string(k)}));
   else if (r.m > largest_module)
     r.verdict = unsound(too_large(r.m, largest_module));
   else if (Verdict v = span_verdict(Gear{r.m, z, x}, k); !v.sound())
-    r.verdict = unsound("Rozměr W" + std::to_string(k) + " = " + shown(wk) + " mm nemohl být naměřen, u kola s m = " +
-                        shown(r.m) + " mm: " + v.reason);
+    r.verdict = unsound(worded("Rozměr W%s = %s mm nemohl být naměřen, u kola s m = %s mm: %s",
+                               {std::to_string(k), shown(wk), shown(r.m), v.reason}));
   return r;
 }
 
 Identified identify_from_pins(double mp, double dp, double z, double x, double largest_module) {
   Identified r{module_from_pins(mp, dp, z, x), {}};
   if (r.m == 0)
-    r.verdict = unsound("Z rozměru přes válečky dp = " + shown(dp) + " mm nevychází kladný modul");
+    r.verdict = unsound(worded("Z rozměru přes válečky dp = %s mm nevychází kladný modul", {shown(dp)}));
   else if (r.m > largest_module)
     r.verdict = unsound(too_large(r.m, largest_module));
   else if (Verdict v = pin_verdict(Gear{r.m, z, x}, dp); !v.sound())
-    r.verdict = unsound("Rozměr M = " + shown(mp) + " mm nemohl být naměřen, u kola s m = " + shown(r.m) + " mm: " +
-                        v.reason);
+    r.verdict = unsound(worded("Rozměr M = %s mm nemohl být naměřen, u kola s m = %s mm: %s",
+                               {shown(mp), shown(r.m), v.reason}));
   return r;
 }
 

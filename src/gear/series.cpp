@@ -1,6 +1,7 @@
 #include "gear/series.hpp"
 
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
 
 namespace ratolin {
 
@@ -52,10 +53,12 @@ std::string series_refusal(Series s, double m) {
   int count = static_cast<int>(values.size());
   if (values.empty() || in_series(values.data(), count, m)) return {};
   NearestModules n = nearest_modules(values.data(), count, m);
-  std::string near;
-  if (n.below != nullptr) near = shown_number(*n.below);
-  if (n.above != nullptr) near += (near.empty() ? "" : " a ") + shown_number(*n.above);
-  return "Modul " + shown_number(m) + " není v řadě " + series_key(s) + "; nejbližší hodnoty řady: " + near;
+  const std::string shown = shown_number(m);
+  if (n.below != nullptr && n.above != nullptr)
+    return worded("Modul %s není v řadě %s; nejbližší hodnoty řady: %s a %s",
+                  {shown, series_key(s), shown_number(*n.below), shown_number(*n.above)});
+  return worded("Modul %s není v řadě %s; nejbližší hodnoty řady: %s",
+                {shown, series_key(s), shown_number(n.below != nullptr ? *n.below : *n.above)});
 }
 
 }  // namespace ratolin

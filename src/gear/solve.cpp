@@ -7,6 +7,7 @@
 #include "gear/formulas.hpp"
 #include "gear/numbers.hpp"
 #include "gear/typed.hpp"
+#include "gear/worded.hpp"
 
 namespace ratolin {
 
@@ -19,21 +20,20 @@ bool whole(double v) { return std::floor(v) == v; }
 // and a number of teeth whole.
 std::string field_refusal(const std::string& name, bool teeth, double v) {
   if (!within(v, 0.0, kFieldMax))
-    return name + "=" + shown_number(v) + ": hodnota musí být od 0 do " + shown_number(kFieldMax);
-  if (teeth && !whole(round_as_typed(v))) return name + "=" + shown_number(v) + ": Hodnota musí být celé číslo";
+    return worded("%s=%s: hodnota musí být od 0 do %s", {name, shown_number(v), shown_number(kFieldMax)});
+  if (teeth && !whole(round_as_typed(v))) return worded("%s=%s: Hodnota musí být celé číslo", {name, shown_number(v)});
   return {};
 }
 
 // Allowances that are no limits: not numbers, or the upper below the lower.
 std::string limits_refusal(const char* name, const char* upper, const char* lower, const std::optional<Limits>& l) {
   if (!l) return {};
-  if (!std::isfinite(l->upper) || !std::isfinite(l->lower)) return std::string(name) + ": úchylka není číslo";
+  if (!std::isfinite(l->upper) || !std::isfinite(l->lower)) return worded("%s: úchylka není číslo", {name});
   if (l->upper < l->lower)
-    return std::string(name) + ": horní úchylka " + upper + " = " + shown_number(l->upper) + " je menší než dolní " +
-           lower + " = " + shown_number(l->lower);
+    return worded("%s: horní úchylka %s = %s je menší než dolní %s = %s",
+                  {name, upper, shown_number(l->upper), lower, shown_number(l->lower)});
   // A tenth of the largest module: far beyond any drawing's, and a tooth still.
-  if (std::abs(l->upper) > 100 || std::abs(l->lower) > 100)
-    return std::string(name) + ": úchylka smí být nejvýše 100 mm";
+  if (std::abs(l->upper) > 100 || std::abs(l->lower) > 100) return worded("%s: úchylka smí být nejvýše 100 mm", {name});
   return {};
 }
 
@@ -50,20 +50,22 @@ std::string allowance_refusal(const Request& r) {
 std::string request_refusal(const Request& r) {
   if (r.series != Series::a && r.series != Series::b && r.series != Series::own)
     return "Neznámá řada modulů";
-  if (!within(r.x, kShiftLeast, kShiftMost)) return "x=" + shown_number(r.x) + ": posunutí profilu x musí být od -1 do 2";
+  if (!within(r.x, kShiftLeast, kShiftMost))
+    return worded("x=%s: posunutí profilu x musí být od -1 do 2", {shown_number(r.x)});
   if (r.z2 != 0) {
     if (std::string why = field_refusal("z2", true, r.z2); !why.empty()) return why;
     if (!within(r.x2, kShiftLeast, kShiftMost))
-      return "x2=" + shown_number(r.x2) + ": posunutí profilu x2 musí být od -1 do 2";
+      return worded("x2=%s: posunutí profilu x2 musí být od -1 do 2", {shown_number(r.x2)});
   }
-  if (!(r.dp >= 0)) return "dp=" + entered_number(r.dp) + ": průměr válečku dp musí být kladný";
-  if (r.k < 0) return "k=" + std::to_string(r.k) + ": počet měřených zubů k je celé číslo, nejméně 1";
+  if (!(r.dp >= 0)) return worded("dp=%s: průměr válečku dp musí být kladný", {entered_number(r.dp)});
+  if (r.k < 0) return worded("k=%s: počet měřených zubů k je celé číslo, nejméně 1", {std::to_string(r.k)});
   if (std::string why = allowance_refusal(r); !why.empty()) return why;
   for (const std::vector<int>* list : {&r.circles, &r.change_gears})
     for (int n : *list)
       if (n < 1) return "Počet děr kruhu i zubů výměnného kola musí být kladný";
   if (r.measured == Measured::several && r.x != 0)
-    return "x=" + shown_number(r.x) + ": kolu určovanému z měření se posunutí profilu nezadává, určí ho Da nebo Df";
+    return worded("x=%s: kolu určovanému z měření se posunutí profilu nezadává, určí ho Da nebo Df",
+                  {shown_number(r.x)});
   if (r.measured != Measured::none) return field_refusal("z", true, r.first);
   if (r.variant < 1 || r.variant > kVariants) return "Varianta musí být 1 až 7";
   const Variant& v = kVariantInputs[r.variant - 1];
@@ -153,7 +155,7 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
   // Too few teeth for this x: the shifts that clear it and keep a tooth.
   if (g.is_lit(Indicator::bz) && !g.cut.shift.sound()) add(g, Indicator::bz, true, g.cut.shift.reason);
   if (const double z = round_as_typed(g.gear.z); g.is_lit(Indicator::bz) && std::floor(z) != z)
-    add(g, Indicator::bz, true, "Počet zubů z = " + shown_number(z) + " není celé číslo");
+    add(g, Indicator::bz, true, worded("Počet zubů z = %s není celé číslo", {shown_number(z)}));
 
   std::vector<const Verdict*> verdicts = {&g.cut.made, &g.cut.tip};
   if (g.mate && g.gear.m > 0) {  // without a module the pair has no geometry to judge
@@ -167,18 +169,20 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
   }
   if (g.mate && g.mate->backlash && g.mate->backlash->jams)
     add(g, Indicator::bv, false,
-        "Soukolí se zasekne: nejmenší boční vůle jn = " + check_text(g.mate->backlash->jn_least) +
-            " mm (nejtlustší zuby při nejkratší osové vzdálenosti) není kladná");
-  if (!too_thin.empty()) add(g, Indicator::bv, false, "Úchylky tloušťky zubu As: " + too_thin);
+        worded("Soukolí se zasekne: nejmenší boční vůle jn = %s mm (nejtlustší zuby při nejkratší osové "
+               "vzdálenosti) není kladná",
+               {check_text(g.mate->backlash->jn_least)}));
+  if (!too_thin.empty()) add(g, Indicator::bv, false, worded("Úchylky tloušťky zubu As: %s", {too_thin}));
   if (id != nullptr && !id->candidates.empty() && !(id->candidates.front().misfit <= kMostMisfit))
     add(g, Indicator::bv, false,
-        "Měření si neodpovídají: i nejlépe odpovídající kolo se od nich liší o " +
-            check_text(id->candidates.front().misfit) + " nejistot měření (nejvýše " + shown_number(kMostMisfit) +
-            "); změřte znovu");
-  if (!mate_too_thin.empty()) add(g, Indicator::bv, false, "Úchylky tloušťky zubu protikola As2: " + mate_too_thin);
+        worded("Měření si neodpovídají: i nejlépe odpovídající kolo se od nich liší o %s nejistot měření (nejvýše "
+               "%s); změřte znovu",
+               {check_text(id->candidates.front().misfit), shown_number(kMostMisfit)}));
+  if (!mate_too_thin.empty())
+    add(g, Indicator::bv, false, worded("Úchylky tloušťky zubu protikola As2: %s", {mate_too_thin}));
   // Allowances that leave no pair to assemble (the teeth bind at Aa_i).
   if (!pair_apart.empty() && too_thin.empty() && mate_too_thin.empty() && g.gear.m > 0 && g.gear.z >= 1)
-    add(g, Indicator::bv, false, "Soukolí nelze sestavit: " + pair_apart);
+    add(g, Indicator::bv, false, worded("Soukolí nelze sestavit: %s", {pair_apart}));
   for (const Finding& f : g.findings)
     if (f.indicator == Indicator::bv) g.lit[index_of(Indicator::bv)] = true;
 }
@@ -220,11 +224,11 @@ std::string measured_module(const Request& r, double* m) {
   }
   const double z = round_as_typed(r.first);
   if (r.measured == Measured::span) {
-    if (r.k < 1) return "k=" + std::to_string(r.k) + ": počet měřených zubů k je celé číslo, nejméně 1";
+    if (r.k < 1) return worded("k=%s: počet měřených zubů k je celé číslo, nejméně 1", {std::to_string(r.k)});
     if (r.k >= z)
-      return "k=" + shown_number(r.k) + ": měří se přes méně zubů, než jich kolo má (z=" + shown_number(z) + ")";
+      return worded("k=%s: měří se přes méně zubů, než jich kolo má (z=%s)", {shown_number(r.k), shown_number(z)});
   } else if (!(r.dp > 0)) {
-    return "dp=" + entered_number(r.dp) + ": průměr válečku dp musí být kladný";
+    return worded("dp=%s: průměr válečku dp musí být kladný", {entered_number(r.dp)});
   }
   auto measure = [&](double module) {
     Gear g{module, z, r.x};
@@ -235,10 +239,10 @@ std::string measured_module(const Request& r, double* m) {
                                : identify_from_pins(r.second, r.dp, z, r.x, kFieldMax);
   if (found.m == 0) {
     if (r.measured == Measured::span)
-      return "Wk=" + entered_number(r.second) + ": z rozměru přes zuby (k=" + shown_number(r.k) +
-             ") nevychází kladný modul";
-    return "M=" + entered_number(r.second) + ": z rozměru přes válečky dp=" + entered_number(r.dp) +
-           " nevychází kladný modul";
+      return worded("Wk=%s: z rozměru přes zuby (k=%s) nevychází kladný modul",
+                    {entered_number(r.second), shown_number(r.k)});
+    return worded("M=%s: z rozměru přes válečky dp=%s nevychází kladný modul",
+                  {entered_number(r.second), entered_number(r.dp)});
   }
   // A span or pins that could not have touched such a gear, or a module
   // larger than the form takes.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
 #include "gear/solve.hpp"
 
 namespace ratolin {
@@ -26,7 +27,7 @@ std::string shape_of(const Result& g, PairShape& out) {
   out = {};
   if (!g.refused.empty()) return g.refused;
   const double z = g.gear.z;
-  if (!(z >= 0 && z <= 1e9 && std::floor(z) == z)) return "Počet zubů z = " + shown_number(z) + " není celé číslo";
+  if (!(z >= 0 && z <= 1e9 && std::floor(z) == z)) return worded("Počet zubů z = %s není celé číslo", {shown_number(z)});
   const int teeth = static_cast<int>(z);
   if (!g.mate) return gear_shape(g.gear.m, teeth, g.gear.x, {0, 0}, kPi / 2, out.first);
 
@@ -41,7 +42,7 @@ std::string shape_of(const Result& g, PairShape& out) {
     return why;
   if (std::string why = gear_shape(mate.m, teeth2, mate.x, p.da2 / 2, {aw, 0}, kPi + kPi / teeth2, out.second);
       !why.empty())
-    return "Protikolo: " + why;
+    return worded("Protikolo: %s", {why});
   double rb1 = out.first.circles.rb, rb2 = out.second.circles.rb;
   double cos_w = (rb1 + rb2) / aw;
   if (!(cos_w < 1)) return "Osová vzdálenost je menší než součet poloměrů základních kružnic";

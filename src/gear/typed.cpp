@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
 
 namespace ratolin {
 
@@ -32,7 +33,7 @@ std::string typed_refusal(std::string_view text, const TypedRules& rules, double
     }
   }
   double v = std::strtod(edit.c_str(), nullptr);
-  if (v > rules.max) return "Hodnota je větší než " + shown_number(round_as_typed(rules.max));
+  if (v > rules.max) return worded("Hodnota je větší než %s", {shown_number(round_as_typed(rules.max))});
   // As the editor stores it: the text with a blank behind, rounded.
   edit += ' ';
   v = std::strtod(edit.c_str(), nullptr);

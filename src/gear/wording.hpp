@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "gear/worded.hpp"
+
 namespace ratolin {
 
 // Four decimals, trailing zeros dropped; the exponent form when too long.

@@ -1,5 +1,6 @@
 #include "lang/catalogue.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -106,6 +107,40 @@ void say(std::string* why, const char* text) {
   if (why != nullptr) *why = text;
 }
 
+bool is_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t u = 0;
+    std::size_t n = utf8_length(s, i, u);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// The fixed pieces around a format's %s ("%%" a percent sign); false for a
+// format with any other conversion, two %s side by side or no fixed text.
+bool pieces_of(std::string_view f, std::vector<std::string>& out) {
+  out.assign(1, std::string());
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != '%') {
+      out.back() += f[i];
+      continue;
+    }
+    if (++i >= f.size()) return false;
+    if (f[i] == '%') {
+      out.back() += '%';
+    } else if (f[i] == 's') {
+      if (out.size() > 1 && out.back().empty()) return false;
+      out.emplace_back();
+    } else {
+      return false;
+    }
+  }
+  std::size_t fixed = 0;
+  for (const std::string& p : out) fixed += p.size();
+  return out.size() > 1 && fixed > 0;
+}
+
 }  // namespace
 
 bool same_conversions(std::string_view original, std::string_view translation) {
@@ -152,18 +187,75 @@ std::optional<Catalogue> Catalogue::from_mo(std::string_view bytes, std::string*
       continue;
     std::optional<std::string> id_cp852 = utf8_to_cp852(id);
     std::optional<std::string> text_cp852 = utf8_to_cp852(text);
-    if (text.empty() || text.find('\0') != std::string_view::npos || !id_cp852 || !text_cp852 ||
-        !same_conversions(id, text)) {
+    bool screen = id_cp852.has_value();
+    if (text.empty() || text.find('\0') != std::string_view::npos || (screen && !text_cp852) ||
+        !is_utf8(id) || !is_utf8(text) || !same_conversions(id, text)) {
       ++c.left_out_;
       continue;
     }
-    c.entries_.push_back({std::string(id), std::string(text), std::move(*id_cp852), std::move(*text_cp852)});
+    c.entries_.push_back({std::string(id), std::string(text), screen ? std::move(*id_cp852) : utf8_to_cp852_shown(id),
+                          text_cp852 ? std::move(*text_cp852) : utf8_to_cp852_shown(text), screen});
   }
   for (std::size_t i = 0; i < c.entries_.size(); ++i) {
-    c.by_cp852_.emplace(c.entries_[i].id_cp852, i);
-    c.by_utf8_.emplace(c.entries_[i].id_utf8, i);
+    const Entry& e = c.entries_[i];
+    if (e.screen) c.by_cp852_.emplace(e.id_cp852, i);
+    c.by_utf8_.emplace(e.id_utf8, i);
+    Format f;
+    if (pieces_of(e.id_utf8, f.id_pieces) && pieces_of(e.text_utf8, f.text_pieces) &&
+        f.id_pieces.size() == f.text_pieces.size()) {
+      for (const std::string& p : f.id_pieces) f.fixed += p.size();
+      c.formats_.push_back(std::move(f));
+    }
   }
+  std::stable_sort(c.formats_.begin(), c.formats_.end(),
+                   [](const Format& a, const Format& b) { return a.fixed > b.fixed; });
   return c;
+}
+
+bool Catalogue::made_by(const Format& f, std::string_view text, std::vector<std::string_view>& parts) const {
+  const std::vector<std::string>& p = f.id_pieces;
+  const std::string& last = p.back();
+  if (text.size() < f.fixed + p.size() - 1 || text.substr(0, p[0].size()) != p[0] ||
+      text.substr(text.size() - last.size()) != last)
+    return false;
+  parts.clear();
+  std::size_t at = p[0].size();
+  const std::size_t end = text.size() - last.size();
+  for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+    // Each part is one character at least; the first place the next piece stands ends it.
+    std::size_t next = text.find(p[i], at + 1);
+    if (next == std::string_view::npos || next + p[i].size() > end) return false;
+    parts.push_back(text.substr(at, next - at));
+    at = next + p[i].size();
+  }
+  if (at >= end) return false;
+  parts.push_back(text.substr(at, end - at));
+  return true;
+}
+
+Catalogue::Said Catalogue::said_of(std::string_view utf8, std::unordered_map<std::string_view, Said>& seen) const {
+  if (const char* whole = find_utf8(utf8); whole != nullptr) return {whole, utf8.size()};
+  if (auto it = seen.find(utf8); it != seen.end()) return it->second;
+  Said best{std::string(utf8), 0};
+  std::vector<std::string_view> parts;
+  for (const Format& f : formats_) {
+    if (best.known == utf8.size()) break;  // all of it known: none can do better
+    if (!made_by(f, utf8, parts)) continue;
+    Said s{f.text_pieces[0], f.fixed};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      Said part = said_of(parts[i], seen);
+      s.text.append(part.text).append(f.text_pieces[i + 1]);
+      s.known += part.known;
+    }
+    if (s.known > best.known) best = std::move(s);
+  }
+  seen.emplace(utf8, best);
+  return best;
+}
+
+std::string Catalogue::said(std::string_view utf8) const {
+  std::unordered_map<std::string_view, Said> seen;
+  return said_of(utf8, seen).text;
 }
 
 const char* Catalogue::find(std::string_view cp852) const {

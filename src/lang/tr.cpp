@@ -24,6 +24,8 @@ const char* tr_utf8(const char* utf8) {
   return text != nullptr ? text : utf8;
 }
 
+std::string tr_said(std::string_view utf8) { return g_catalogue ? g_catalogue->said(utf8) : std::string(utf8); }
+
 Language current_language() { return g_language; }
 
 void speak(Language language, Catalogue catalogue) {

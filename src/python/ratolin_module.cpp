@@ -4,6 +4,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "cli/output.hpp"
 #include "drawing/drawing.hpp"
 #include "gear/numbers.hpp"
+#include "gear/worded.hpp"
+#include "lang/tr.hpp"
+#include "platform/dos/catalogue_file.hpp"
+#include "platform/pc/cp852.hpp"
 #include "platform/dos/stream.hpp"
 #include "python/keywords.hpp"
 #include "python/polyline.hpp"
@@ -74,7 +80,7 @@ py::object outline(const SolvedGear& g, bool mate) {
     why = shape_of(g.result, shape);
     if (why.empty() && (!mate || shape.count == 2)) points = python::polyline_of(mate ? shape.second : shape.first);
   }
-  if (!why.empty()) throw py::value_error(why);
+  if (!why.empty()) python::refuse(why);
   if (mate && shape.count != 2) throw py::value_error("the gear has no mate (z2= gives one)");
   return points_of(points);
 }
@@ -90,18 +96,37 @@ std::string drawing(const SolvedGear& g, cli::Format format) {
     why = cli::prepare_drawing(c, d);
     if (why.empty()) cli::write_drawing(c, d, out);
   }
-  if (!why.empty()) throw py::value_error(why);
+  if (!why.empty()) python::refuse(why);
   return std::move(out.text);
+}
+
+// The language the environment asks for, as ratolin-calc speaks it: the
+// catalogues of the build beside the module's directory, else where the
+// install put them from the interpreter's directory of modules
+// (lib/python3/dist-packages and the like, three below the prefix).
+void speak_as_wished() {
+  Dl_info self{};
+  std::string dir;
+  if (dladdr(reinterpret_cast<void*>(&speak_as_wished), &self) != 0 && self.dli_fname != nullptr) {
+    dir = self.dli_fname;
+    dir.erase(dir.rfind('/') + 1);
+  }
+  const std::string dirs[] = {dir + "../locale", dir + "../../../" RATOLIN_LOCALEDIR};
+  if (std::string refused = speak_wished(dirs); !refused.empty())
+    PyErr_WarnEx(PyExc_RuntimeWarning,
+                 tr_said(worded("RATOLIN_LANG=%s: takový jazyk neznám, jazyky jsou cs a en", {visible_argument(refused)}))
+                     .c_str(),
+                 1);
 }
 
 py::dict captions() {
   py::dict out;
   for (const cli::Column& c : cli::columns()) {
-    std::string caption = c.caption;
+    std::string caption = tr_utf8(c.caption);
     if (std::size_t at = caption.find('#'); at != std::string::npos) caption.replace(at, 1, "k");
     out[c.key] = *c.unit == '\0' ? caption : caption + " [" + c.unit + "]";  // a yes-or-no or a text has none
   }
-  for (const IndicatorName& i : kIndicatorNames) out[i.name] = i.caption;
+  for (const IndicatorName& i : kIndicatorNames) out[i.name] = tr_utf8(i.caption);
   return out;
 }
 
@@ -250,6 +275,7 @@ std::string asked_for_keys() {
 }  // namespace
 
 PYBIND11_MODULE(ratolin, m) {
+  speak_as_wished();
   // Each docstring's first line is its signature, in the words of the stubs.
   py::options options;
   options.disable_function_signatures();
@@ -301,7 +327,8 @@ PYBIND11_MODULE(ratolin, m) {
   m.def(
       "table", [](py::kwargs kw) { return python::solve_table(python::command_of(python::arguments_of(kw, true))); },
       kTableDoc);
-  m.def("captions", &captions, "captions() -> dict[str, str]\n\nWhat each key is, in Czech with its unit.");
+  m.def("captions", &captions,
+        "captions() -> dict[str, str]\n\nWhat each key is, with its unit, in the locale's language (Czech or English).");
   // For the typing stubs: every key a gear may have with the kind of its
   // value, and where each column stands (the form's values always exist).
   m.def("_fields", [] {

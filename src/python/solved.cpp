@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "cli/fields.hpp"
+#include "lang/tr.hpp"
 
 namespace ratolin::python {
 
@@ -64,9 +65,11 @@ py::dict dict_of(const cli::Command& c, const Result& g, std::unordered_map<cons
 
 }  // namespace
 
+void refuse(const std::string& why) { throw py::value_error(tr_said(why)); }
+
 cli::Command command_of(const std::vector<std::string>& args) {
   cli::Command c;
-  if (std::string why = cli::read_command(args, c); !why.empty()) throw py::value_error(why);
+  if (std::string why = cli::read_command(args, c); !why.empty()) refuse(why);
   return c;
 }
 
@@ -83,7 +86,7 @@ py::dict reasons_of(const Result& g) {
     if (!f.indicator) continue;  // a warning lights none (in "findings", its indicator None)
     const char* key = kIndicatorNames[index_of(*f.indicator)].name;
     if (!out.contains(key)) out[key] = py::list();
-    out[key].cast<py::list>().append(py::str(f.text));
+    out[key].cast<py::list>().append(py::str(tr_said(f.text)));
   }
   return out;
 }
@@ -97,7 +100,7 @@ SolvedGear solve_one(const cli::Command& c) {
   if (rows.size() != 1)
     throw py::value_error("ratolin.gear() computes one gear; lists and ranges are for ratolin.table()");
   SolvedGear out{c, solve(cli::request_of(c, rows[0])), {}};
-  if (!out.result.refused.empty()) throw py::value_error(out.result.refused);
+  if (!out.result.refused.empty()) refuse(out.result.refused);
   out.fields = fields_of(c, out.result);
   return out;
 }
@@ -120,7 +123,7 @@ py::list solve_table(const cli::Command& c) {
     }
     batch.clear();
     for (const Result& g : solved) {
-      if (!g.refused.empty()) throw py::value_error(g.refused);
+      if (!g.refused.empty()) refuse(g.refused);
       out.append(dict_of(c, g, keys));
     }
   };

@@ -12,6 +12,10 @@
 
 namespace ratolin::python {
 
+// ValueError with what the reader, the engine or a drawing said (Czech), in
+// the language spoken.
+[[noreturn]] void refuse(const std::string& why);
+
 // The command ratolin-calc's reader makes of the arguments; ValueError with
 // its reason when it refuses them. Call with the GIL held: the reader scans
 // with getopt, whose state is the process's.
@@ -22,7 +26,8 @@ cli::Command command_of(const std::vector<std::string>& args);
 pybind11::dict fields_of(const cli::Command& c, const Result& g);
 
 // What the engine says of the row, by indicator key: the lit ones, each
-// with the reasons said (the same lines the text format gives).
+// with the reasons said (the same lines the text format gives), in the
+// language spoken.
 pybind11::dict reasons_of(const Result& g);
 
 // One gear of ratolin.gear().

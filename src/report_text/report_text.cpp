@@ -6,6 +6,7 @@
 
 #include "gear/constants.hpp"
 #include "gear/numbers.hpp"
+#include "lang/tr.hpp"
 #include "platform/pc/text.hpp"
 #include "platform/pc/translit.hpp"
 #include "platform/pc/utf8.hpp"
@@ -22,11 +23,11 @@ void add_value(std::string& t, const ReportValue& v) {
 // The values as the form's part lists them: the entered ones on one line,
 // the computed ones three to a line.
 void add_values(std::string& t, std::span<const ReportValue> values) {
-  t += "Zadane parametry:\n";
+  t.append(tr_utf8("Zadane parametry:")).append("\n");
   for (const ReportValue& v : values)
     if (v.entered) add_value(t, v);
 
-  t += "\n\nVypoctene parametry:\n";
+  t.append("\n\n").append(tr_utf8("Vypoctene parametry:")).append("\n");
   int computed = 0;
   for (const ReportValue& v : values) {
     if (v.entered) continue;
@@ -58,19 +59,19 @@ const char* formathodnota(double x) {
 
 std::string report_text(std::span<const ReportValue> values, std::span<const std::string_view> lit,
                         const ReportMoment& when, std::string_view beyond) {
-  std::string t = "Protokol o vypoctu ozubeneho kola:\n\n";
-  char date[96];
-  std::snprintf(date, sizeof date, "Datum porizeni: %d.%d.%d  Cas porizeni: %2d:%02d:%02d\n\n", when.day, when.month,
-                when.year, when.hour, when.minute, when.second);
-  t += date;
+  std::string t = std::string(tr_utf8("Protokol o vypoctu ozubeneho kola:")) + "\n\n";
+  char date[128];
+  std::snprintf(date, sizeof date, tr_utf8("Datum porizeni: %d.%d.%d  Cas porizeni: %2d:%02d:%02d"), when.day,
+                when.month, when.year, when.hour, when.minute, when.second);
+  t.append(date).append("\n\n");
 
   add_values(t, values);
 
-  t += "\n\nChybova hlaseni:\n";
-  for (std::string_view caption : lit) t.append(caption).append("\n");
+  t.append("\n\n").append(tr_utf8("Chybova hlaseni:")).append("\n");
+  for (std::string_view caption : lit) t.append(tr_utf8(std::string(caption).c_str())).append("\n");
 
   t += beyond;
-  t += "\n\nKonec protokolu\n";
+  t.append("\n\n").append(tr_utf8("Konec protokolu")).append("\n");
   return t;
 }
 
@@ -110,7 +111,7 @@ std::string beyond_text(const Request& r, const Result& g) {
                      {"M", g.inspection.mp, false},
                      {"M_max", a.mp.upper, false},
                      {"M_min", a.mp.lower, false}});
-  std::string t = "\n\nKorekce a kontrolni rozmery:\n";
+  std::string t = std::string("\n\n") + tr_utf8("Korekce a kontrolni rozmery:") + "\n";
   add_values(t, v);
 
   if (g.mate) {
@@ -134,13 +135,13 @@ std::string beyond_text(const Request& r, const Result& g) {
                        {"jt_max", b.jt_greatest, false},
                        {"jn_min", b.jn_least, false},
                        {"jn_max", b.jn_greatest, false}});
-    t += "\n\nProtikolo a soukoli:\n";
+    t.append("\n\n").append(tr_utf8("Protikolo a soukoli:")).append("\n");
     add_values(t, v);
   }
 
   if (!g.findings.empty()) {
-    t += "\n\nDuvody hlaseni:\n";
-    for (const Finding& f : g.findings) t.append(ascii(f.text)).append("\n");
+    t.append("\n\n").append(tr_utf8("Duvody hlaseni:")).append("\n");
+    for (const Finding& f : g.findings) t.append(ascii(tr_said(f.text))).append("\n");
   }
   return t;
 }

@@ -1,6 +1,6 @@
 // The calculation report's text: what the program's report says of a gear,
 // whoever writes it (the save and print dialogs from the form, ratolin-calc
-// from a solved gear). Plain ASCII, "\n" line ends.
+// from a solved gear), in the language spoken. Plain ASCII, "\n" line ends.
 #pragma once
 
 #include <span>

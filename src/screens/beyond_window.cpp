@@ -260,7 +260,7 @@ bool show_results() {
   if (!form_request(r)) return false;
   const Result g = solve(r);
   if (!g.refused.empty()) {
-    draw_messages({utf8_to_cp852_shown(g.refused)}, 0x0C);
+    draw_messages({utf8_to_cp852_shown(tr_said(g.refused))}, 0x0C);
     return false;
   }
   recalculate();
@@ -268,7 +268,7 @@ bool show_results() {
   draw_indicators();
   for (int i = 0; i < kShownCount; ++i) draw_shown(i, &g);
   std::vector<std::string> reasons;
-  for (const Finding& f : g.findings) reasons.push_back(utf8_to_cp852_shown(f.text));
+  for (const Finding& f : g.findings) reasons.push_back(utf8_to_cp852_shown(tr_said(f.text)));
   draw_messages(reasons, 0x0C);
   return true;
 }

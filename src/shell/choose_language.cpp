@@ -1,14 +1,12 @@
 #include "shell/choose_language.hpp"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <string>
 
 #include "lang/tr.hpp"
-#include "platform/pc/cp852.hpp"
+#include "platform/dos/catalogue_file.hpp"
 #include "platform/dos/dos.hpp"
+#include "platform/pc/cp852.hpp"
 
 #ifndef RATOLIN_LOCALE_INSTALLED
 #define RATOLIN_LOCALE_INSTALLED "../share/locale"
@@ -17,20 +15,6 @@
 namespace ratolin {
 
 namespace {
-
-// A catalogue is a few kilobytes; a file much larger is not one.
-constexpr std::streamsize kLargestCatalogue = 1 << 22;
-
-std::optional<Catalogue> read_catalogue(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::streamoff size = in.tellg();
-  if (size < 0 || size > kLargestCatalogue) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) return std::nullopt;
-  return Catalogue::from_mo(bytes);
-}
 
 // The program's directory with its "/": where it runs from, else as argument 0 names it.
 std::string own_directory(const char* argv0) {
@@ -44,23 +28,11 @@ std::string own_directory(const char* argv0) {
 }  // namespace
 
 bool start_language(const char* argv0) {
-  LanguageWish wish = wished_languages([](const char* name) -> const char* { return std::getenv(name); });
-  std::string dir = own_directory(argv0);
-  for (Language language : wish.languages) {
-    if (language == Language::cs) break;
-    std::optional<Catalogue> catalogue;
-    for (const char* below : {"locale", RATOLIN_LOCALE_INSTALLED}) {
-      catalogue = read_catalogue(catalogue_path(dir + below, language));
-      if (catalogue) break;
-    }
-    if (catalogue) {
-      speak(language, std::move(*catalogue));
-      break;
-    }
-  }
-  if (wish.refused.empty()) return true;
-  std::fprintf(stderr, tr_utf8("ratolin: RATOLIN_LANG=%s neznam (cs nebo en)\n"),
-               visible_argument(wish.refused).c_str());
+  const std::string dir = own_directory(argv0);
+  const std::string dirs[] = {dir + "locale", dir + RATOLIN_LOCALE_INSTALLED};
+  std::string refused = speak_wished(dirs);
+  if (refused.empty()) return true;
+  std::fprintf(stderr, tr_utf8("ratolin: RATOLIN_LANG=%s neznam (cs nebo en)\n"), visible_argument(refused).c_str());
   return false;
 }
 

@@ -369,6 +369,50 @@ class SvgTable(unittest.TestCase):
         self.assertEqual(table["Stupeň přesnosti"], [GRADE, GRADE])
 
 
+try:
+    from PIL import ImageFont
+    FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    if not os.path.exists(FONT):
+        ImageFont = None
+except ImportError:
+    ImageFont = None
+
+
+@unittest.skipIf(ImageFont is None, "python3-pil or fonts-dejavu-core is not installed")
+class TitleBlockFits(unittest.TestCase):
+    """Each text of the title block, measured in the drawing's first font
+    (DejaVu Sans, of the face's height), stays inside the block and clear of
+    the texts beside it, in Czech and in English alike."""
+
+    def test_every_text_in_its_place(self):
+        import xml.etree.ElementTree as ET
+        ns = "{http://www.w3.org/2000/svg}"
+        cases = [("z=20", "m=2"), TOLERANCED + ("grade=8 DIN 3962",), ("z=12", "m=2", "x=0.3", "z2=30")]
+        for language in ("cs", "en"):
+            for args in cases:
+                with self.subTest(language=language, args=args):
+                    root = ET.fromstring(drawn("svg", *args, env={"RATOLIN_LANG": language}).decode())
+                    block = next(g for g in root.iter(ns + "g") if g.get("font-size"))
+                    size = float(block.get("font-size"))
+                    frame = block.find(ns + "rect")
+                    left = float(frame.get("x"))
+                    right = left + float(frame.get("width"))
+                    fonts = {False: ImageFont.truetype(FONT, 100), True: ImageFont.truetype(FONT_BOLD, 100)}
+                    rows = {}
+                    for t in block.iter(ns + "text"):
+                        width = fonts[t.get("font-weight") == "bold"].getlength(t.text) / 100 * size
+                        x = float(t.get("x"))
+                        span = (x - width, x) if t.get("text-anchor") == "end" else (x, x + width)
+                        rows.setdefault(t.get("y"), []).append(span + (t.text,))
+                    for row in rows.values():
+                        row.sort()
+                        self.assertGreaterEqual(row[0][0], left, row)
+                        self.assertLessEqual(row[-1][1], right, row)
+                        for a, b in zip(row, row[1:]):
+                            self.assertLess(a[1] + 0.5, b[0], (a[2], b[2]))
+
+
 # The README's drawings (make screenshots writes them; kept current here).
 DOC_DRAWINGS = [
     ("gear.svg", ("z=24", "m=2")),

@@ -157,12 +157,18 @@ TEST(Install, StrippedWithItsDocumentsFindsItsDataAndUninstallsWithoutATrace) {
     Outcome used = run({RATOLIN_PYTHON, "-c", "import ratolin; print(ratolin.__file__, ratolin.gear(z=20, m=2).Da)"},
                        python_env({"PYTHONPATH=" + site.string()}));
     EXPECT_EQ(used.out, module.string() + " 44.0\n") << used.err;
+    // The installed catalogue, found from where the interpreter keeps its modules.
+    Outcome english = run({RATOLIN_PYTHON, "-c", "import ratolin; print(ratolin.captions()['Da'])"},
+                          python_env({"PYTHONPATH=" + site.string(), "LC_ALL", "LANG=en_US.UTF-8"}));
+    EXPECT_EQ(english.out, "Tip diameter [mm]\n") << english.err;
   }
 
-  // ratolin-calc, with no data files to find.
+  // ratolin-calc, with no data files to find, and in English its installed catalogue.
   Outcome calc = run({(prefix / "bin/ratolin-calc").string(), "z=20", "m=2", "-f", "csv"});
   EXPECT_TRUE(exited_with(calc.status, 0)) << calc.err;
   EXPECT_NE(calc.out.find("\nA,z m,2,2,2.5,4.5,0.5,40,44,35,20,"), std::string::npos) << calc.out;
+  Outcome english = run({(prefix / "bin/ratolin-calc").string(), "z=20", "m=2"}, {"LC_ALL", "LANG=en_US.UTF-8"});
+  EXPECT_TRUE(english.out.starts_with("Module series A, variant z, m\n")) << english.out << english.err;
 
   // The manuals render without a warning of groff's, in a UTF-8 locale and in plain ASCII.
   struct Page {

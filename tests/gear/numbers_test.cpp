@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+#include "gear/worded.hpp"
+
 namespace ratolin {
 namespace {
 
@@ -54,6 +56,14 @@ TEST(Shortest, ByPrintfAsToChars) {
       ADD_FAILURE() << to_chars_text(v) << " written " << shortest_by_printf(v);
   }
   EXPECT_EQ(differ, 0);
+}
+
+// A reason's values into its format, in their order.
+TEST(Worded, EachValueInItsPlace) {
+  EXPECT_EQ(worded("Modul %s není v řadě %s", {"2.2", "A"}), "Modul 2.2 není v řadě A");
+  EXPECT_EQ(worded("%s: %s", {"x=3", "posunutí"}), "x=3: posunutí");
+  EXPECT_EQ(worded("100 %% z %s", {"7"}), "100 % z 7");
+  EXPECT_EQ(worded("bez hodnot", {}), "bez hodnot");
 }
 
 }  // namespace

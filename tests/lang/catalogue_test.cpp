@@ -98,6 +98,52 @@ TEST(Catalogue, LeavesOutWhatCannotStand) {
   EXPECT_EQ(c->find(" Systém vrátil: %s"_cp), nullptr);
 }
 
+// A text the engine put together from a format is translated whole, each
+// part put in translated the same way; the texts of standard output alone may
+// have characters the screen has not.
+TEST(Catalogue, SaysWhatALowerRoomPutTogether) {
+  const Pairs pairs = {
+      {"Zub je podříznutý: x = %s je menší než %s", "The tooth is undercut: x = %s is less than %s"},
+      {"Protikolo: %s", "Mate: %s"},
+      {"Rozměr přes zuby nelze určit: %s", "No span measurement: %s"},
+      {"Zub vychází špičatý", "The tooth comes out pointed"},
+      {"%s a %s", "%s and %s"},
+      {"%s: %s", "%s - %s"},
+      {"%s: chybný rozsah", "%s: a bad range"},
+      {"zub je ≤ 0", "the tooth is ≤ 0"},
+      {"100 %% a %s", "100 %% and %s"},
+      {"%s%s", "%s%s"},  // no fixed text between: never a format to read back
+      {"Neplatné číslo (číslice a tečka)", "Invalid number (digits and a point)"},
+  };
+  std::optional<Catalogue> c = Catalogue::from_mo(mo(pairs));
+  ASSERT_TRUE(c);
+  struct Case {
+    const char* czech;
+    const char* english;
+  };
+  for (const Case& k : {
+           Case{"Zub vychází špičatý", "The tooth comes out pointed"},
+           Case{"Zub je podříznutý: x = -0.1 je menší než 0.1765", "The tooth is undercut: x = -0.1 is less than 0.1765"},
+           Case{"Protikolo: Rozměr přes zuby nelze určit: Zub vychází špičatý",
+                "Mate: No span measurement: The tooth comes out pointed"},
+           Case{"3 otáčky a 5 děr", "3 otáčky and 5 děr"},        // parts without an entry stay
+           Case{"z=1..: chybný rozsah", "z=1..: a bad range"},    // the most fixed text wins
+           // ... of what is known of the whole: " a " does not cut through a reason of its own
+           Case{"m=x: Neplatné číslo (číslice a tečka)", "m=x - Invalid number (digits and a point)"},
+           Case{"a: b: c", "a - b - c"},                          // split where a piece first stands
+           Case{"zub je ≤ 0", "the tooth is ≤ 0"},                 // not on the screen, so not code page 852
+           Case{"100 % a 3", "100 % and 3"},
+           Case{"Protikolo: ", "Protikolo: "},                    // a part is never empty
+           Case{" a ", " a "},
+           Case{"12", "12"},
+           Case{"", ""},
+       }) {
+    SCOPED_TRACE(k.czech);
+    EXPECT_EQ(c->said(k.czech), k.english);
+  }
+  EXPECT_EQ(c->find("zub je ≤ 0"), nullptr);  // no code page 852 of it to look up
+}
+
 TEST(Catalogue, RefusesADamagedFile) {
   std::string good = mo(kPairs);
   struct Case {

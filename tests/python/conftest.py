@@ -7,6 +7,11 @@ import subprocess
 
 import pytest
 
+# The module speaks the locale's language from its import: Czech here, as
+# ratolin-calc below is run, whatever the shell that started the tests.
+os.environ["LC_ALL"] = "C.UTF-8"
+os.environ.pop("RATOLIN_LANG", None)
+
 CALC = os.environ.get("RATOLIN_CALC", "ratolin-calc")
 SOURCE = os.environ.get("RATOLIN_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/dos/clock.hpp"
 #include "platform/dos/stream.hpp"
 #include "report/protokol.hpp"
+#include "support/english.hpp"
 
 namespace ratolin {
 namespace {
@@ -113,6 +115,44 @@ TEST_F(Protokol, WritesTheFormAsText) {
     for (int i = 0; i < kHlaseni; ++i) hlaseni[i].flags.lit = (c.lit >> i) & 1;
     EXPECT_EQ(report(), std::string(kHead) + c.body) << c.what;
   }
+}
+
+// In an English locale the report is English in its own plain ASCII, its
+// rows as the Czech report has them and no wider.
+TEST_F(Protokol, InEnglishTheSameReportInEnglish) {
+  calculate({{"m", 5}, {"D", 10}});
+  for (int i = 0; i < kHlaseni; ++i) hlaseni[i].flags.lit = 1;
+  const std::string czech = report();
+  std::string english;
+  {
+    test::SpeakingEnglish en;
+    english = report();
+  }
+  EXPECT_EQ(english,
+            "Report of the gear calculation:\n\n"
+            "Date made: 5.3.2024  Time made:  9:05:07\n\n"
+            "Entered parameters:\n"
+            "m: 5     \t\tD: 10     \t\t\n\n"
+            "Computed parameters:\n"
+            "ha: 5     \t\thf: 6.25  \t\th: 11.25  \t\t\n"
+            "ca: 1.25  \t\tDa: 20     \t\tDf: -2.5   \t\t\n"
+            "z: 2     \t\tt: 15.708 \t\tb: 7.854 \t\t\n"
+            "alfa: 20     \t\ttb: 14.7607\t\t\n\n"
+            "Indicators:\n"
+            "Shift needed\nModule off series\nMeaningless value\nPrecision lost\n\n\n"
+            "End of report\n");
+  auto widest = [](const std::string& t) {
+    std::size_t most = 0;
+    for (std::size_t at = 0, end; at < t.size(); at = end + 1) {
+      end = t.find('\n', at);
+      most = std::max(most, end - at);
+    }
+    return most;
+  };
+  EXPECT_LE(widest(english), widest(czech));
+  EXPECT_EQ(std::count(english.begin(), english.end(), '\n'), std::count(czech.begin(), czech.end(), '\n'));
+  EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) { return c > 0; }));
+  EXPECT_EQ(report(), czech);  // Czech again, byte for byte
 }
 
 TEST_F(Protokol, ARootDiameterOfRoundingNoiseIsZero) {

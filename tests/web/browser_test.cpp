@@ -297,16 +297,21 @@ TEST_F(Page, CrispAtFractionalRatios) {
 
 // Clicks and taps on the picture at the same four sizes and on a narrow phone:
 // the cell under each is found through the canvas's place (turned too, and
-// in a box larger than the picture), and a tap on nothing does nothing.
+// in a box larger than the picture), and a tap on nothing does nothing. The
+// mouse's right button goes back; a finger held still does not; the
+// browser's own menu never opens over the picture.
 TEST_F(Page, ClicksAndTapsOnThePicture) {
   test::TempDir out;
   ASSERT_TRUE(run_session("taps.py", out.path())) << "the sessions failed (see above)";
   EXPECT_EQ(read_bytes(out / "taps.txt"),
-            "narrow-400x800-dpr1 turned nothing from the logo, series A, z m, m 2, on z\n"
-            "phone-412x915-dpr2.625 nothing from the logo, series A, z m, m 2, on z\n"
-            "tablet-768x1024-dpr2 nothing from the logo, series A, z m, m 2, on z\n"
-            "desktop-1920x1080-dpr1 nothing from the logo, series A, z m, m 2, on z\n"
-            "cover-260x800-dpr2.625 turned nothing from the logo, series A, z m, m 2, on z\n");
+            "narrow-400x800-dpr1 turned nothing from the logo, series A, right button: back, series A, z m, m 2, "
+            "on z, no menu\n"
+            "phone-412x915-dpr2.625 nothing from the logo, series A, held: still series A, z m, m 2, on z, no menu\n"
+            "tablet-768x1024-dpr2 nothing from the logo, series A, held: still series A, z m, m 2, on z, no menu\n"
+            "desktop-1920x1080-dpr1 nothing from the logo, series A, right button: back, series A, z m, m 2, on z, "
+            "no menu\n"
+            "cover-260x800-dpr2.625 turned nothing from the logo, series A, held: still series A, z m, m 2, on z, "
+            "no menu\n");
 }
 
 // The kept reports: data-file names and names outside the reports'

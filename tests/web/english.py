@@ -5,7 +5,7 @@ browser test (browser_test.cpp):
 
 The same program reads the same catalogue as in the terminal: the English
 main menu, a calculation, its buttons, the help's first page, and a saved
-report that stays Czech. Writes OUT_DIR/english.txt, a line a screen: its
+report in English, as the program saves it in an English locale. Writes OUT_DIR/english.txt, a line a screen: its
 status line or the row that shows it. Exit status 0 when the session went
 through; else the reason on stderr.
 """
@@ -42,8 +42,8 @@ def main():
         lines.append(inside(rows[14]))
         done = browser.wait_event("Browser.downloadProgress", lambda p: p.get("state") == "completed", 20)
         with open(done["filePath"], "rb") as f:
-            if not f.read().startswith(b"Protokol o vypoctu ozubeneho kola:\r\n"):
-                raise Failed("the report is not the Czech one")
+            if not f.read().startswith(b"Report of the gear calculation:\r\n"):
+                raise Failed("the report is not the English one")
         s.type(" ", "Module [mm]")
         seen(s.press("F1", "RATOLIN 1.16f - HELP"), 1)
         s.press("Escape", "Module [mm]")

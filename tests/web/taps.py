@@ -2,7 +2,8 @@
 sizes of the crisp test (the narrow one turned on its side) and a narrow
 phone (turned too): each stands for the keys that lead to what it hits,
 through the cell under it. A mouse's click on the desktop and the narrow
-window, a finger's tap on the phones and the tablet. Written down for the browser test (browser_test.cpp).
+window, a finger's tap on the phones and the tablet; the right button goes
+back, a finger held still does not, and no browser menu opens. Written down for the browser test (browser_test.cpp).
 
     taps.py PAGE_DIR OUT_DIR
 
@@ -47,19 +48,35 @@ class Pointer(Session):
             return left + w - (y - 0.5) * w * down / 25, top + (x - 0.5) * h * across / 80
         return left + (x - 0.5) * w * across / 80, top + (y - 0.5) * h * down / 25
 
-    def hit(self, x, y, shows=None):
+    def hit(self, x, y, shows=None, button="left", hold=False):
+        """A click of the button, or a tap; held, a long press."""
         px, py = self.at(x, y)
         if self.touch:
             self.b.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": px, "y": py}]})
+            if hold:
+                # The browser's menu of a long press, as a phone's browser
+                # raises it (headless Chromium raises none of its own).
+                time.sleep(0.8)
+                self.b.evaluate("document.getElementById('screen').dispatchEvent(new PointerEvent('contextmenu',"
+                                " {pointerType: 'touch', button: -1, bubbles: true, cancelable: true,"
+                                " clientX: %f, clientY: %f}))" % (px, py))
             self.b.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         else:
             for kind in ("mousePressed", "mouseReleased"):
                 self.b.call("Input.dispatchMouseEvent",
-                            {"type": kind, "x": px, "y": py, "button": "left", "clickCount": 1})
+                            {"type": kind, "x": px, "y": py, "button": button, "clickCount": 1})
         if shows:
             self.wait_text(shows)
         else:
             self.wait_idle()
+
+    def wait_screen(self, rows, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.screen() == rows:
+                return
+            time.sleep(0.02)
+        raise Failed("the screen is not back:\n%s" % "\n".join(self.screen()))
 
 
 def session(browser, name, width, height, ratio, touch):
@@ -70,18 +87,34 @@ def session(browser, name, width, height, ratio, touch):
     p = Pointer(browser, touch)
     p.wait_text(MAIN_MENU)
     p.wait_idle()
+    # Whether each of the browser's menus was kept from opening (after the page's own handler).
+    browser.evaluate("window.menus = []; window.addEventListener('contextmenu', (e) => menus.push(e.defaultPrevented))")
     turned = browser.evaluate(BOX)[4]
     before = p.screen()
     p.hit(5, 4)  # the logo: nothing
     if p.screen() != before:
         raise Failed("%s: a tap on the logo changed the screen" % name)
     p.hit(35, 14, "Modul řady A")
+    if touch:
+        # Held still on the logo: a tap on nothing, not back.
+        series = p.screen()
+        p.hit(5, 4, hold=True)
+        if p.screen() != series:
+            raise Failed("%s: a long press changed the screen" % name)
+        back = "held: still series A"
+    else:
+        p.hit(5, 4, button="right")
+        p.wait_screen(before)
+        p.hit(35, 14, "Modul řady A")
+        back = "right button: back, series A"
+    menus = browser.evaluate("window.menus")
     p.hit(35, 12, "Df, z")
     p.hit(35, 12, MODULE)
     for shown in ("m:-   1.25   +", "m:-   1.5    +", "m:-    2     +"):
         p.hit(26, 12, shown)  # the '+' mark
     p.hit(58, 12, "Počet zubů [1]")
-    return "%s%s nothing from the logo, series A, z m, m 2, on z\n" % (name, " turned" if turned else "")
+    return "%s%s nothing from the logo, series A, %s, z m, m 2, on z, %s\n" % (
+        name, " turned" if turned else "", back, "no menu" if menus and all(menus) else "menus %s" % menus)
 
 
 def main():

@@ -27,7 +27,13 @@ machine: "U stroje" for a plain and a differential indexing, as read and
 future: the arguments and columns ratolin-calc does not have yet, as the
   page would pass and show them; the light and the dark look. Writes
   future.txt.
---screenshots DIR: the page on a phone and on a desk as the README shows it.
+english: the page with ?lang=en: a pair, a refusal and the allowances, no
+  Czech word or letter anywhere on it (the words of the Czech texts, the
+  page's and the catalogue's, that no English one has), the reasons and the
+  files ratolin-calc's in an English locale, the links to the other
+  language and to the program's page in this one. Writes english.txt.
+--screenshots DIR: the page on a phone and on a desk as the README shows it
+  (with english: on a desk in English).
 Exit status 0 when the sessions ran; what they found is in the files.
 """
 
@@ -742,6 +748,137 @@ def future(page_dir, out, calc):
         server.close()
 
 
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ENGLISH_ENV = {**{k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LANGUAGE", "RATOLIN_LANG")},
+               "LANG": "en_US.UTF-8"}
+
+# Every text of the page as it stands, in the page's language (not the link
+# to the other one, marked as its): its words, its labels, its title.
+PAGE_TEXT = """(() => {
+  const own = (e) => e.closest('[lang]').lang === document.documentElement.lang;
+  const parts = [document.title];
+  const walk = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+  for (let n; (n = walk.nextNode());) if (n.parentElement.tagName !== 'SCRIPT' && own(n.parentElement)) parts.push(n.textContent);
+  for (const e of document.querySelectorAll('[aria-label], [title], [placeholder]'))
+    if (own(e)) parts.push(e.getAttribute('aria-label') || '', e.getAttribute('title') || '', e.getAttribute('placeholder') || '');
+  return parts.join('\\n');
+})()"""
+
+WORD = re.compile(r"[^\W\d_]{3,}")
+CZECH_LETTERS = set("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ")
+
+
+def czech_words(browser):
+    """The words of the Czech texts, the page's and the program's, that no English text has."""
+    sys.path.insert(0, os.path.join(SOURCE, "tools"))
+    import pot  # noqa: E402
+    texts = browser.evaluate("(async () => { const t = (await import('./texts.js')).kTexts;"
+                             " const all = (o) => typeof o === 'string' ? [o] : Object.values(o).flatMap(all);"
+                             " return [all(t.cs), all(t.en)]; })()")
+    entries = [e for e in pot.read_po(os.path.join(SOURCE, "po", "en.po")) if e["msgid"]]
+    words = lambda ts: {w.lower() for t in ts for w in WORD.findall(t)}
+    page = browser.evaluate("window.ratolinWorkshop.page.catalogue")
+    symbols = page["arguments"] + [c["key"] for c in page["columns"]] + [i["name"] for i in page["indicators"]]
+    return words([e["msgid"] for e in entries] + texts[0]) - words([e["msgstr"] for e in entries] + texts[1] + symbols)
+
+
+def english(page_dir, out, calc, shots):
+    server = cdp.PageServer(page_dir)
+    browser = cdp.Browser(cdp.find_chromium())
+    lines = []
+    try:
+        browser.open_page("about:blank")
+        if shots:
+            browser.call("Emulation.setDeviceMetricsOverride", {"width": 1920, "height": 1080, "deviceScaleFactor": 1,
+                                                               "mobile": False})
+        p = Page(browser, server)
+        p.open("dilna/?lang=en")
+        czech = czech_words(browser)
+        if len(czech) < 100:
+            raise Failed("only %d Czech words to look for" % len(czech))
+        lines.append("lang %s, title %r\n" % (browser.evaluate("document.documentElement.lang"),
+                                               browser.evaluate("document.title")))
+
+        def set_values(values, mate=None):
+            browser.evaluate("(() => { const m = document.getElementById('mate-on'); if (%s !== null && m.checked !== %s)"
+                             " m.click(); })()" % (json.dumps(mate), json.dumps(mate)))
+            for name, text in values.items():
+                browser.evaluate("(() => { const i = document.getElementById('f-%s'); i.value = %s;"
+                                 " i.dispatchEvent(new Event('input', { bubbles: true })); })()" % (name, json.dumps(text)))
+            p.settle()
+
+        def czech_on_page():
+            text = browser.evaluate(PAGE_TEXT)
+            found = sorted({w for w in WORD.findall(text) if w.lower() in czech})
+            return found + (["a Czech letter"] if CZECH_LETTERS & set(text) else [])
+
+        def english_calc(*args):
+            return subprocess.run([calc, *args], capture_output=True, env=ENGLISH_ENV)
+
+        states = (("a pair that interferes", {"z": "12", "m": "2", "z2": "13"}, True,
+                   ["-s", "A", "z=12", "m=2", "z2=13"]),
+                  ("allowances that jam", {"z": "20", "z2": "40", "As_ne": "0.5", "As_ni": "0.4", "As2_ne": "0.5",
+                                           "As2_ni": "0.4", "Aa_e": "-0.2", "Aa_i": "-0.3"},
+                   True, ["-s", "A", "z=20", "m=2", "z2=40", "As_ne=0.5", "As_ni=0.4", "As2_ne=0.5", "As2_ni=0.4",
+                          "Aa_e=-0.2", "Aa_i=-0.3"]),
+                  ("a module of no series", {"m": "2.2", "z2": "", "As_ne": "", "As_ni": "", "As2_ne": "", "As2_ni": "",
+                                             "Aa_e": "", "Aa_i": ""},
+                   False, ["-s", "A", "z=20", "m=2.2"]))
+        for label, values, mate, args in states:
+            set_values(values, mate)
+            want = english_calc(*args, "-f", "json")
+            seen = p.read()
+            if want.returncode == 2:
+                said = want.stderr.decode("utf-8")[len("ratolin-calc: "):].rstrip("\n")
+                as_calc = "refused as ratolin-calc" if said in seen["said"] else "says %r, not %r" % (seen["said"], said)
+            else:
+                record = json.loads(want.stdout)[0]
+                reasons = {i["name"]: i["reasons"] for i in seen["lit"]}
+                as_calc = "reasons as ratolin-calc" if record["findings"] and all(
+                    f["text"] in reasons.get(f["indicator"], []) for f in record["findings"]) \
+                    else "reasons %r, not %r" % (reasons, record["findings"])
+            lines.append("%s: %s; Czech %s\n" % (label, as_calc, czech_on_page()))
+
+        # The files in English, as ratolin-calc writes them in an English locale.
+        set_values({"m": "2", "z2": "40"}, True)
+        seen = []
+        for kind, fmt in (("svg", "svg"), ("report", "report"), ("csv", "csv")):
+            browser.evaluate("document.querySelector('#action-keys [data-action=%s]').click()" % kind)
+            begun = browser.wait_event("Browser.downloadWillBegin", timeout=20)
+            done = browser.wait_event("Browser.downloadProgress",
+                                      lambda e: e.get("guid") == begun["guid"] and e.get("state") == "completed", 20)
+            with open(done["filePath"], "rb") as f:
+                got = f.read()
+            want = english_calc("-s", "A", "z=20", "m=2", "z2=40", "-f", fmt).stdout
+            dateless = lambda t: re.sub(r"(Date made|Date): [^\r\n<]*", "<date>", t.decode("utf-8"))
+            seen.append("%s %s" % (begun["suggestedFilename"], "same" if dateless(got) == dateless(want) else "differs"))
+        lines.append("files: %s\n" % ", ".join(seen))
+        if shots:  # the README's pair, as the Czech pictures show it
+            set_values({"z": "12", "x": "0.3", "z2": "30"}, True)
+            browser.evaluate("document.activeElement && document.activeElement.blur();"
+                             " document.querySelector('#picture-keys button:last-child').click(); scrollTo(0, 0)")
+            time.sleep(0.4)
+            with open(os.path.join(shots, "workshop-desk-en.png"), "wb") as f:
+                f.write(browser.screenshot())
+        lines.append("links: %s %s, %s\n" % (
+            browser.evaluate("document.getElementById('language-link').textContent"),
+            browser.evaluate("document.getElementById('language-link').getAttribute('href')"),
+            browser.evaluate("document.getElementById('canvas-link').getAttribute('href')")))
+        browser.evaluate("document.getElementById('language-link').click()")
+        if not browser.wait_for("window.ratolinWorkshop && window.ratolinWorkshop.ready"
+                                " && document.documentElement.lang === 'cs'", 20):
+            raise Failed("the Czech page did not open from the English one")
+        lines.append("back: %s %s, %s\n" % (
+            browser.evaluate("document.getElementById('language-link').textContent"),
+            browser.evaluate("document.getElementById('language-link').getAttribute('href')"),
+            browser.evaluate("document.getElementById('canvas-link').getAttribute('href')")))
+        with open(os.path.join(out, "english.txt"), "w") as f:
+            f.writelines(lines)
+    finally:
+        browser.close()
+        server.close()
+
+
 def main():
     page_dir, out, calc, what = sys.argv[1:5]
     shots = sys.argv[6] if len(sys.argv) > 6 and sys.argv[5] == "--screenshots" else None
@@ -749,7 +886,8 @@ def main():
         {"sizes": lambda: sizes(page_dir, out, calc, shots), "same": lambda: same(page_dir, out, calc),
          "offline": lambda: offline(page_dir, out, calc), "files": lambda: files(page_dir, out, calc),
          "future": lambda: future(page_dir, out, calc), "machine": lambda: machine(page_dir, out, calc),
-         "update": lambda: update(page_dir, out, calc)}[what]()
+         "update": lambda: update(page_dir, out, calc),
+         "english": lambda: english(page_dir, out, calc, shots)}[what]()
         return 0
     except (Failed, cdp.CdpError) as e:
         print("workshop.py %s: %s" % (what, e), file=sys.stderr)

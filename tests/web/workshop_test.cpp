@@ -187,5 +187,25 @@ TEST_F(Workshop, WhatRatolinCalcWillTake) {
             "dark: rgb(22, 24, 27) text rgb(233, 231, 226)\n");
 }
 
+// The page with ?lang=en (as the program's page: a browser's own language
+// would switch these tests too): a pair, allowances and a refusal with no
+// Czech word or letter anywhere on it, the reasons and refusals and the files
+// ratolin-calc's in an English locale, and the switch to the Czech page and
+// back, the program's page linked in the language of each.
+TEST_F(Workshop, InEnglish) {
+  test::TempDir out;
+  const char* shots = std::getenv("RATOLIN_WORKSHOP_SCREENSHOTS");
+  ASSERT_TRUE(session("english", out.path(), shots != nullptr ? std::string(" --screenshots ") + shots : ""))
+      << "the session failed (see above)";
+  EXPECT_EQ(read_bytes(out / "english.txt"),
+            "lang en, title 'Ratolin – workshop'\n"
+            "a pair that interferes: reasons as ratolin-calc; Czech []\n"
+            "allowances that jam: reasons as ratolin-calc; Czech []\n"
+            "a module of no series: refused as ratolin-calc; Czech []\n"
+            "files: gear-z20-m2.svg same, report-z20-m2.txt same, results-z20-m2.csv same\n"
+            "links: Česky ./, ../?lang=en\n"
+            "back: English ./?lang=en, ../\n");
+}
+
 }  // namespace
 }  // namespace ratolin

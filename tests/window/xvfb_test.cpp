@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/console/console.hpp"
@@ -342,6 +343,68 @@ TEST_F(Window_, TheDisplayGoingAwayEndsTheProgram) {
   ASSERT_NE(x_->find_window("Ratolin", 15000), 0u) << "no window";
   x_.reset();
   EXPECT_TRUE(program.wait_exit(10000)) << "still running after its display went away";
+}
+
+// The middle of a cell (1-based) in the window's pixels, at whole factors.
+std::pair<int, int> cell_middle(const XDisplay& x, XWindow w, int column, int row) {
+  auto g = x.geometry(w);
+  PictureFit fit = g ? fit_picture(g->width, g->height) : PictureFit{};
+  return {fit.x + ((column - 1) * kCellWidth + kCellWidth / 2) * fit.sx,
+          fit.y + ((row - 1) * kGlyphHeight + kGlyphHeight / 2) * fit.sy};
+}
+
+// The right button goes back as Esc does, as in the terminal: from the
+// information a left click chose, back to the main menu.
+TEST_F(Window_, RightButtonGoesBack) {
+  Spawned program = start_program(*x_, run_dir_.path(), "RATOLIN_SCALE=whole",
+                                  test::virtual_clock_env(RATOLIN_VIRTUAL_CLOCK));
+  XWindow w = x_->find_window("Ratolin", 15000);
+  ASSERT_NE(w, 0u) << "no window";
+  std::string why;
+  ASSERT_TRUE(shows(w, expected({}, ref_dir_.path()), 15000, why)) << "the main menu: " << why;
+  auto [x, y] = cell_middle(*x_, w, 36, 12);  // "Informace o programu"
+  ASSERT_TRUE(x_->pointer(w, x, y, 1));
+  ASSERT_TRUE(shows(w, expected({kExtendedKey | kScanUp, kKeyEnter}, ref_dir_.path()), 10000, why))
+      << "the information: " << why;
+  ASSERT_TRUE(x_->pointer(w, x, y, 3));
+  EXPECT_TRUE(shows(w, expected({kExtendedKey | kScanUp}, ref_dir_.path()), 10000, why)) << "back in the menu: " << why;
+}
+
+// How often the program's main thread has gone to sleep and been woken.
+long wakes(pid_t pid) {
+  std::string status = test::read_bytes("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+  std::size_t at = status.find("\nvoluntary_ctxt_switches:");
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + status.find(':', at) + 1);
+}
+
+// Hidden (unmapped, as a window manager does with a minimized window), the
+// window neither blinks nor draws: the program sleeps until it is shown
+// again, and then the whole picture is there as it is.
+TEST_F(Window_, HiddenItSleepsShownItIsWhole) {
+  Spawned program = start_program(*x_, run_dir_.path());
+  XWindow w = x_->find_window("Ratolin", 15000);
+  ASSERT_NE(w, 0u) << "no window";
+  std::string why;
+  ASSERT_TRUE(shows(w, expected({}, ref_dir_.path()), 15000, why)) << "the main menu: " << why;
+  // Series A, the variants, the form, on to z: the cursor blinks in its field.
+  ASSERT_TRUE(x_->focus(w));
+  ASSERT_TRUE(x_->keys({"Return", "Return", "Return", "Tab"}));
+  auto form = expected({kKeyEnter, kKeyEnter, kKeyEnter, kKeyTab}, ref_dir_.path());
+  ASSERT_TRUE(shows(w, form, 10000, why)) << "the form: " << why;
+  auto wakes_over = [&](int ms) {
+    long before = wakes(program.pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return wakes(program.pid()) - before;
+  };
+  // The cursor turns every 8 frames of 70 Hz: 8.75 times a second. Long
+  // enough for the sound device of the keys' clicks to have closed, too.
+  EXPECT_GE(wakes_over(2500), 15) << "the cursor does not blink";
+  ASSERT_TRUE(x_->tool({"xdotool", "windowunmap", "--sync", std::to_string(w)}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the unmap's own events
+  EXPECT_LE(wakes_over(1500), 1) << "hidden, it still wakes";
+  ASSERT_TRUE(x_->tool({"xdotool", "windowmap", "--sync", std::to_string(w)}));
+  EXPECT_TRUE(shows(w, form, 10000, why)) << "shown again: " << why;
+  EXPECT_GE(wakes_over(1000), 6) << "shown again, the cursor does not blink";
 }
 
 // Started where no session bus runs (ssh -X, a bare X session), the program

@@ -2,13 +2,17 @@
 // change, the results, the drawing and what is taken away. Every number
 // is ratolin-calc's (engine.js); the page only lays them out.
 import { loadEngine } from './engine.js';
-import { textsFor, fill } from './texts.js';
+import { languageOf, textsFor, fill } from './texts.js';
 import { argumentsOf, extrasOf, inputsOf, kAllowances, kMate, kPin, kShift, ofMate, variantsOf } from './request.js';
 import { Results } from './results.js';
 import { Picture } from './picture.js';
 import { canShare, copy, download, fileName, fileOf, kFiles, share } from './actions.js';
 
-const t = textsFor(navigator.languages);
+const language = languageOf(location.search);
+const t = textsFor(language);
+// The same page in the other language, and the program's page in this one.
+const kOwnLanguage = 'cs';
+const withLanguage = (path, code) => (code === kOwnLanguage ? path : `${path}?lang=${code}`);
 const $ = (id) => document.getElementById(id);
 const kKept = 'ratolin-dilna';  // the last inputs, for the next visit
 const kFirst = { series: 'A', variant: '1', values: { z: '20', m: '2' }, mate: false };
@@ -116,6 +120,11 @@ class Page {
     $('heading').textContent = t.heading;
     $('subtitle').textContent = t.subtitle;
     $('canvas-link').textContent = t.canvasLink;
+    $('canvas-link').href = withLanguage('../', language);
+    const other = $('language-link');
+    other.textContent = t.otherLanguage;
+    other.href = withLanguage('./', t.otherLanguageCode);
+    other.hreflang = other.lang = t.otherLanguageCode;
     $('inputs-heading').textContent = t.inputs;
     $('picture-heading').textContent = t.picture;
     $('picture-hint').textContent = t.pictureHint;
@@ -207,7 +216,7 @@ class Page {
         const got = fileOf(this.engine, this.current, kind);
         if (got.why) return this.say(fill(t.notDownloaded, { why: got.why }));
         const name = fileName(this.current.inputs, this.current.state.values, kFiles[kind].ending,
-                              kind === 'report' ? 'protokol' : kind === 'csv' ? 'vysledky' : 'kolo');
+                              t.fileNames[kind === 'report' ? 'report' : kind === 'csv' ? 'csv' : 'drawing']);
         download(name, got.text, got.type);
         this.say(fill(t.downloaded, { name }));
       }));
@@ -321,7 +330,14 @@ async function start() {
   status.textContent = t.loading;
   let engine;
   try {
-    engine = await loadEngine();
+    // The engine speaks the page's language from its catalogue, kept with the page.
+    let catalogue = null;
+    if (language !== kOwnLanguage) {
+      const got = await fetch(`ratolin.${language}.mo`);
+      if (!got.ok) throw new Error(`ratolin.${language}.mo: ${got.status}`);
+      catalogue = await got.arrayBuffer();
+    }
+    engine = await loadEngine(language, catalogue);
   } catch (e) {
     status.textContent = fill(t.engineFailed, { why: (e && e.message) || String(e) });
     return;

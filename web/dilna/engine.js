@@ -1,5 +1,6 @@
 // ratolin-calc in WebAssembly (ratolin-engine.wasm): its answer to a list of
-// arguments, exactly as the program gives it on the command line.
+// arguments, exactly as the program gives it on the command line, in the
+// language of the catalogue it is given (Czech, its own, without one).
 import createEngine from './ratolin-engine.js';
 
 export class Engine {
@@ -41,6 +42,21 @@ export class Engine {
   shown(v) { return this.m.UTF8ToString(this.m._ratolin_engine_shown(v)); }
 }
 
-export async function loadEngine() {
-  return new Engine(await createEngine());
+// language: 'cs', or a code with the bytes of its catalogue (an ArrayBuffer).
+export async function loadEngine(language = 'cs', catalogue = null) {
+  const m = await createEngine();
+  if (catalogue) {
+    const bytes = new Uint8Array(catalogue);
+    const at = m._malloc(Math.max(1, bytes.length));
+    const code = m._malloc(8);
+    try {
+      m.HEAPU8.set(bytes, at);
+      m.stringToUTF8(language, code, 8);
+      if (m._ratolin_engine_speak(at, bytes.length, code) !== 0) throw new Error(`no catalogue for ${language}`);
+    } finally {
+      m._free(at);
+      m._free(code);
+    }
+  }
+  return new Engine(m);
 }

@@ -1,6 +1,7 @@
 // Every text of the workshop page, by language: Czech is the program's own.
-// The engine's names, captions and series come from its catalogue; a
-// language other than Czech puts its own captions in `columns` and
+// The engine's names, captions, series and reasons come from ratolin-calc in
+// the language the page speaks (its catalogue, po/LANG.po, given to the
+// engine); a caption of the page's own may stand in `columns` and
 // `arguments` by key. {name} in a text is filled in where it is used.
 export const kTexts = {
   cs: {
@@ -88,19 +89,116 @@ export const kTexts = {
     footer: 'Ratolin {version} · výpočty jsou tytéž jako ratolin-calc',
     source: 'Zdrojový kód',
     licence: 'Licence (MIT)',
+    otherLanguage: 'English',
+    otherLanguageCode: 'en',
+    fileNames: { drawing: 'kolo', report: 'protokol', csv: 'vysledky' },
     units: { mm: 'mm', '°': '°', 1: '' },
     columns: {},
-    arguments: {},
+    // Wk2 typed is the span over k + 1 teeth, not the mate's span of its column.
+    arguments: { Wk2: 'Rozměr přes k + 1 zubů' },
+  },
+  en: {
+    lang: 'en',
+    title: 'Ratolin – workshop',
+    heading: 'Ratolin · workshop',
+    subtitle: 'A spur gear with straight teeth',
+    canvasLink: 'The program as on DOS',
+    loading: 'Loading the calculation…',
+    engineFailed: 'The calculation could not be loaded: {why}',
+    offlineReady: 'The page is kept for work without a network too.',
+    updated: 'A new version of the page is ready: it loads the next time it opens.',
+
+    inputs: 'Input',
+    series: 'Module series',
+    seriesShort: { A: 'Series A', B: 'Series B', own: 'Own' },
+    variant: 'Quantities entered',
+    measured: { Wk: 'z, Wk', M: 'z, M' },
+    measuredTitle: { Wk: 'module from the span measurement', M: 'module from the dimension over pins' },
+    hint: 'A decimal point or comma.',
+    seriesHint: 'The module must be a value of the series; − and + step through it.',
+    smaller: 'Smaller module of the series',
+    larger: 'Larger module of the series',
+    sign: 'Change the sign: {name}',
+    shift: 'Profile shift',
+    mate: 'Mate',
+    checks: 'Inspection',
+    allowances: 'Allowances',
+    more: 'More input',
+    required: 'Enter {names}.',
+
+    groups: {
+      indicators: 'Indicators',
+      form: 'Quantities of the gear',
+      checks: 'Inspection dimensions',
+      pair: 'Pair with the mate',
+      machine: 'At the machine',
+      other: 'More',
+    },
+    entered: 'entered',
+    none: '—',
+    yes: 'yes',
+    no: 'no',
+    noIndicator: 'No indicator.',
+    neighbours: 'Nearest modules of series {series}: {below} and {above}.',
+    noneBelow: '(none smaller)',
+    noneAbove: '(none larger)',
+    // What each indicator means and what to do, as the help says it.
+    indicatorWhy: {
+      bz: 'The number of teeth is less than 14 (for the profile shift x given) or not a whole number. The gear ' +
+          'would be undercut in generating: raise the number of teeth or the profile shift x; a number of teeth ' +
+          'that is not whole means the diameter does not fit the module.',
+      bm: 'The module computed is not a value of the series chosen (judged at 4 decimals). Change the diameter ' +
+          'or the number of teeth, choose another series or a module of your own.',
+      bv: 'Some quantity came out zero or negative, or the gear or the pair cannot be made, assembled or ' +
+          'measured. Such a gear is no solution: enter other values.',
+      bp: 'Some quantity is positive but less than 0.0001 mm, so at 4 decimals it shows as 0. ' +
+          'Enter larger values.',
+    },
+
+    picture: 'Gear',
+    pictureLabel: 'Outline of the gear z = {z}, m = {m}',
+    pairLabel: 'Gear pair z = {z} and {z2}, m = {m}',
+    cannotDraw: 'Such a gear cannot be drawn: the indicators say why.',
+    turn: 'Turn',
+    zoomIn: 'Zoom in',
+    zoomOut: 'Zoom out',
+    tooth: 'Tooth',
+    whole: 'Whole',
+    pictureHint: 'Two fingers, the mouse wheel or the keys + and − zoom to a tooth; dragging moves it.',
+
+    actions: 'Results',
+    copy: 'Copy',
+    share: 'Share',
+    download: 'Download',
+    files: { svg: 'Drawing SVG', dxf: 'Outline DXF', report: 'Report', csv: 'Table CSV' },
+    copied: 'The results are on the clipboard.',
+    notCopied: 'Could not copy to the clipboard: {why}',
+    downloaded: 'Downloaded: {name}',
+    notDownloaded: 'No file was made: {why}',
+    shareTitle: 'Ratolin: {what}',
+
+    footer: 'Ratolin {version} · the calculations are those of ratolin-calc',
+    source: 'Source code',
+    licence: 'Licence (MIT)',
+    otherLanguage: 'Česky',
+    otherLanguageCode: 'cs',
+    fileNames: { drawing: 'gear', report: 'report', csv: 'results' },
+    units: { mm: 'mm', '°': '°', 1: '' },
+    columns: {},
+    arguments: { Wk2: 'Span over k + 1 teeth' },
   },
 };
 
-// The table for the browser's language, else Czech.
-export function textsFor(languages) {
-  for (const l of languages || []) {
-    const t = kTexts[String(l).toLowerCase().split('-')[0]];
-    if (t) return t;
-  }
-  return kTexts.cs;
+// The page's language: ?lang=en or ?lang=cs, as the program's page has it;
+// else Czech, its own (whatever the browser's, so a page opened from the
+// program's stays in the program's language).
+export function languageOf(search) {
+  const asked = new URLSearchParams(search).get('lang');
+  return asked && kTexts[asked] ? asked : 'cs';
+}
+
+export function textsFor(language) {
+  return kTexts[language] || kTexts.cs;
 }
 
 // text with each {name} replaced by values[name].

@@ -3,12 +3,16 @@
 // here until the next; the page copies them out at once.
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/page.hpp"
 #include "cli/ratolin_calc.hpp"
 #include "gear/numbers.hpp"
+#include "lang/tr.hpp"
 
 namespace {
 
@@ -22,6 +26,16 @@ std::vector<std::string> arguments(int argc, const char* const* argv) {
 }
 
 }  // namespace
+
+// From now on in the language of this catalogue (the bytes of its .mo file,
+// which the page fetches): 0, or -1 when they are no catalogue.
+extern "C" EMSCRIPTEN_KEEPALIVE int ratolin_engine_speak(const char* bytes, unsigned size, const char* language) {
+  std::optional<ratolin::Catalogue> c = ratolin::Catalogue::from_mo(std::string_view(bytes, size));
+  std::optional<ratolin::Language> l = ratolin::language_of(language);
+  if (!c || !l) return -1;
+  ratolin::speak(*l, std::move(*c));
+  return 0;
+}
 
 // ratolin-calc with these arguments; its exit code.
 extern "C" EMSCRIPTEN_KEEPALIVE int ratolin_engine_answer(int argc, const char* const* argv) {

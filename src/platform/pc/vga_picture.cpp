@@ -16,6 +16,12 @@ constexpr std::uint8_t widen(std::uint8_t v) {
 // The character codes whose ninth column repeats the eighth (line graphics).
 constexpr bool line_graphics(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
+// The scan lines the cursor covers in a shape.
+constexpr KeptPicture::Lines cursor_lines(int shape) {
+  return shape == SOLIDCURSOR ? KeptPicture::Lines{kBlockFirst, kBlockLast}
+                              : KeptPicture::Lines{kUnderlineFirst, kUnderlineLast};
+}
+
 }  // namespace
 
 std::array<std::uint8_t, 3> vga_colour(const ConsoleState& s, int colour) {
@@ -37,8 +43,8 @@ class CellPainter {
     text_shown_ = (frame / kTextBlinkFrames) % 2 == 0;
     cursor_shown_ = (frame / kCursorBlinkFrames) % 2 == 0 && s.cursor != NOCURSOR && s.curx >= 1 &&
                     s.curx <= kScreenWidth && s.cury >= 1 && s.cury <= kScreenHeight;
-    cursor_first_ = s.cursor == SOLIDCURSOR ? kBlockFirst : kUnderlineFirst;
-    cursor_last_ = s.cursor == SOLIDCURSOR ? kBlockLast : kUnderlineLast;
+    cursor_first_ = cursor_lines(s.cursor).first;
+    cursor_last_ = cursor_lines(s.cursor).last;
   }
 
   void draw(int x, int y, std::uint8_t* rgba) const {
@@ -96,6 +102,7 @@ const CellMask& KeptPicture::update(const ConsoleState& s, unsigned frame) {
   const bool all = !drawn_ || colours != colours_ || s.blink != blink_ || *s.font != font_;
   const bool blink_turned = s.blink && text_shown != text_shown_;
   changed_.fill(all);
+  lines_ = Lines{};
   if (!all) {
     // Most rows of most frames are as they were: a row at a time, cell by cell only where it differs.
     for (std::size_t row = 0; row < kScreenHeight; ++row) {
@@ -159,13 +166,17 @@ const CellMask& KeptPicture::advance(const ConsoleState& s, unsigned frame) {
                             s.curx <= kScreenWidth && s.cury >= 1 && s.cury <= kScreenHeight;
   const int cursor_at = cursor_shown ? (s.cury - 1) * kScreenWidth + (s.curx - 1) : -1;
   clear_changed();
+  // The same state: the cursor, on or off in its one cell, changes only its lines.
+  lines_ = cursor_lines(s.cursor);
   if (cursor_at != cursor_at_) {
     if (cursor_at_ >= 0) mark(cursor_at_);
     if (cursor_at >= 0) mark(cursor_at);
   }
-  if (s.blink && text_shown != text_shown_)
+  if (s.blink && text_shown != text_shown_) {
+    lines_ = Lines{};
     for (int cell = 0; cell < kScreenWidth * kScreenHeight; ++cell)
       if (s.cells[static_cast<std::size_t>(cell)].attr & 0x80) mark(cell);
+  }
   CellPainter painter(s, *s.font, frame);
   for (int row = 0; row < kScreenHeight; ++row) {
     const RowSpan& span = rows_[static_cast<std::size_t>(row)];

@@ -54,6 +54,10 @@ class KeptPicture {
   struct RowSpan {
     int first = -1, last = -1;
   };
+  // The scan lines of the redrawn cells that can have changed.
+  struct Lines {
+    int first = 0, last = kGlyphHeight - 1;
+  };
 
   KeptPicture() : rgba_(kPictureBytes) {}
   // The cells redrawn to bring the picture to s at frame.
@@ -65,6 +69,8 @@ class KeptPicture {
   const CellMask& advance(const ConsoleState& s, unsigned frame);
   // The same by rows (0 the top one), for copying only what changed.
   const std::array<RowSpan, kScreenHeight>& rows() const { return rows_; }
+  // All of a cell's, but for a blink of the cursor alone: its own lines.
+  const Lines& lines() const { return lines_; }
   const std::uint8_t* rgba() const { return rgba_.data(); }
 
  private:
@@ -74,6 +80,7 @@ class KeptPicture {
   std::vector<std::uint8_t> rgba_;
   CellMask changed_{};
   std::array<RowSpan, kScreenHeight> rows_{};
+  Lines lines_;
   bool drawn_ = false;
   std::array<Cell, kScreenWidth * kScreenHeight> cells_{};
   FontPatterns font_{};

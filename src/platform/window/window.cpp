@@ -21,9 +21,9 @@
 #include "platform/pc/vga_picture.hpp"
 #include "platform/window/sdl_keys.hpp"
 #include "platform/pc/scale.hpp"
-#include "platform/window/display_wait.hpp"
 #include "platform/window/sdl.hpp"
 #include "platform/window/tone.hpp"
+#include "platform/window/x11_window.hpp"
 
 namespace ratolin {
 
@@ -118,6 +118,9 @@ void no_bus_of_our_own() {
 constexpr int kFrameHz = 70;
 constexpr int kAudioLingerMs = 2000;  // a device kept open after its tones, for the next ones
 constexpr int kMargin = 64;  // of the desktop left around a new window
+// Dots of an update sent as they are (a blink, a menu's move); more go
+// through SDL's shared memory.
+constexpr long kSmallUpdateDots = 1L << 16;
 
 // Ctrl+C and Ctrl+Break end the program as in the terminal (SIGINT), and
 // Ctrl+backslash (SIGQUIT); 0 for any other key.
@@ -131,7 +134,7 @@ int break_signal(SDL_Keycode sym, Uint16 mod) {
 class WindowBackend final : public Backend {
  public:
   WindowBackend(const WindowHost& host, const Sdl& sdl, SDL_Window* window, bool whole)
-      : host_(host), sdl_(sdl), window_(window), whole_(whole), display_wait_(sdl, window), epoch_(monotonic_ns()) {}
+      : host_(host), sdl_(sdl), window_(window), whole_(whole), x11_(sdl, window), epoch_(monotonic_ns()) {}
   ~WindowBackend() override { teardown(); }
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
@@ -174,6 +177,8 @@ class WindowBackend final : public Backend {
   unsigned frame_now() const {
     return static_cast<unsigned>((monotonic_ns() - epoch_) * kFrameHz / 1'000'000'000);
   }
+  // Hidden or minimized, as SDL keeps it from the window's events.
+  bool unseen() const { return (sdl_.SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0; }
   bool blinks() const;
   int blink_wait_ms() const;
   int idle_wait_ms() const;
@@ -218,7 +223,7 @@ class WindowBackend final : public Backend {
   std::vector<std::uint32_t> frame_;
   PictureScaler scaler_;  // its fit: where the picture lies, in the surface's pixels
   std::vector<SDL_Rect> rects_;
-  DisplayWait display_wait_;
+  X11Window x11_;
   bool maximized_ = false;  // before full screen
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false, audio_failed_ = false;
@@ -235,7 +240,7 @@ class WindowBackend final : public Backend {
 };
 
 bool WindowBackend::blinks() const {
-  if (!last_) return false;
+  if (!last_ || unseen()) return false;
   if (last_->cursor != NOCURSOR) return true;
   if (!last_->blink) return false;
   return std::any_of(last_->cells.begin(), last_->cells.end(), [](const Cell& c) { return c.attr & 0x80; });
@@ -250,12 +255,14 @@ int WindowBackend::blink_wait_ms() const {
 }
 
 // How long to wait for an event: until the next blink or the sound device's
-// closing, or a second.
+// closing, or a second; unseen, for nothing but those events (-1).
 int WindowBackend::idle_wait_ms() const {
   int blink = blink_wait_ms();
-  int wait = blink < 0 ? 1000 : blink;
-  if (audio_ != 0)
-    wait = static_cast<int>(std::clamp<std::int64_t>((audio_idle_ns_ - monotonic_ns()) / 1'000'000 + 1, 1, wait));
+  int wait = blink >= 0 ? blink : unseen() ? -1 : 1000;
+  if (audio_ != 0) {
+    int audio = static_cast<int>(std::max<std::int64_t>((audio_idle_ns_ - monotonic_ns()) / 1'000'000 + 1, 1));
+    wait = wait < 0 ? audio : std::min(wait, audio);
+  }
   return wait;
 }
 
@@ -301,7 +308,9 @@ void WindowBackend::paint(const PixelRect& r, bool with_bars) {
 }
 
 void WindowBackend::draw() {
-  if (closed_ || !last_ || !take_surface()) return;
+  // Hidden or minimized, only what the display asks for (an expose) is
+  // drawn; shown again, it asks for the whole.
+  if (closed_ || !last_ || (unseen() && !dirty_) || !take_surface()) return;
   if (presented_)
     picture_.update(*last_, frame_now());
   else
@@ -325,8 +334,10 @@ void WindowBackend::draw() {
     paint(window, true);
   } else {
     // The rows redrawn, those next to each other together: a menu's move is
-    // two short rectangles, a fade one of the whole picture.
+    // two short rectangles, a fade one of the whole picture, a blink of the
+    // cursor its lines.
     const auto& rows = picture_.rows();
+    const KeptPicture::Lines& lines = picture_.lines();
     for (int row = 0; row < kScreenHeight;) {
       if (rows[static_cast<std::size_t>(row)].first < 0) {
         ++row;
@@ -338,15 +349,21 @@ void WindowBackend::draw() {
         first = std::min(first, rows[static_cast<std::size_t>(end)].first);
         last = std::max(last, rows[static_cast<std::size_t>(end)].last);
       }
-      PixelRect dots{first * kCellWidth, row * kGlyphHeight, (last - first + 1) * kCellWidth,
-                     (end - row) * kGlyphHeight};
+      PixelRect dots{first * kCellWidth, row * kGlyphHeight + lines.first, (last - first + 1) * kCellWidth,
+                     (end - row - 1) * kGlyphHeight + lines.last - lines.first + 1};
       if (PixelRect r = within_window(scaler_.reach(dots)); !r.empty()) paint(r, false);
       row = end;
     }
   }
   if (SDL_MUSTLOCK(surface_)) sdl_.SDL_UnlockSurface(surface_);
   dirty_ = false;
-  if (!rects_.empty()) sdl_.SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  if (rects_.empty()) return;
+  // A blink or a menu's move: sent as it is. More goes faster through SDL's
+  // shared memory, which then waits for the display to have taken it.
+  long dots = 0;
+  for (const SDL_Rect& r : rects_) dots += long{r.w} * r.h;
+  if (dots > kSmallUpdateDots || !x11_.put(surface_, rects_.data(), static_cast<int>(rects_.size())))
+    sdl_.SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 // A click or the wheel at a point of the window (SDL's coordinates, which
@@ -383,11 +400,13 @@ void WindowBackend::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          e.window.event == SDL_WINDOWEVENT_RESTORED)
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
         dirty_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) point(e.button.x, e.button.y, PointerAction::click);
+      if (e.button.button == SDL_BUTTON_RIGHT) keys_.push_back(kKeyEsc);  // back, as in the terminal
       break;
     case SDL_MOUSEWHEEL: {
       int turn = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -465,8 +484,8 @@ int WindowBackend::read_key() {
     draw();
     hang_up_if_closed();  // Xlib may have told of a destroyed window while it drew
     close_idle_audio();
-    if (display_wait_.ready()) {
-      woken = display_wait_.wait(idle_wait_ms());
+    if (x11_.ready()) {
+      woken = x11_.wait(idle_wait_ms());
       continue;
     }
     SDL_Event e;
@@ -491,7 +510,8 @@ void WindowBackend::linger(int code) {
     if (code == 0) {
       std::int64_t left = deadline - monotonic_ns();
       if (left <= 0) return;
-      wait = std::min<std::int64_t>(wait, left / 1'000'000 + 1);
+      int banner = static_cast<int>(left / 1'000'000 + 1);
+      wait = wait < 0 ? banner : std::min(wait, banner);
     }
     if (sdl_.SDL_WaitEventTimeout(&e, wait)) handle(e);
   }
@@ -534,6 +554,7 @@ void WindowBackend::teardown() {
   closed_ = true;
   if (g_window_destroyed) return;  // gone already, and the process is ending
   if (audio_ != 0) sdl_.SDL_CloseAudioDevice(audio_);
+  x11_.release();
   sdl_.SDL_DestroyWindow(window_);
   sdl_.SDL_Quit();
 }

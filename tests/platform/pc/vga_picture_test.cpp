@@ -279,7 +279,9 @@ TEST(VgaPicture, AKeptPictureRedrawsOnlyWhatChanged) {
 // The same state at later frames: only the cursor's cell and, when the
 // text's phase turns, the blinking cells are redrawn, and the kept picture is
 // still the whole picture of the frame; a change of the state between them
-// is taken by update as before.
+// is taken by update as before. Every dot that changed lies in a redrawn
+// cell, within the lines the picture names: a blink of the cursor alone
+// changes only the cursor's own.
 TEST(VgaPicture, AdvancingTheSameStateRedrawsOnlyTheBlinks) {
   ConsoleState s;
   s.blink = true;
@@ -287,29 +289,34 @@ TEST(VgaPicture, AdvancingTheSameStateRedrawsOnlyTheBlinks) {
   s.cury = 5;
   s.at(2, 2) = Cell{'A', 0x9E};
   s.at(79, 24) = Cell{'B', 0xF1};
+  constexpr KeptPicture::Lines kAll{0, 15}, kUnderline{13, 14};
   struct Step {
     const char* what;
     void (*change)(ConsoleState&);  // null: the same state, advanced
     unsigned frame;
     std::size_t redrawn;
+    KeptPicture::Lines lines;  // where anything is redrawn
   };
   const Step steps[] = {
-      {"within the phases", nullptr, 3, 0},
-      {"the cursor hidden", nullptr, 8, 1},
-      {"the cursor shown, the text hidden", nullptr, 16, 3},
-      {"the cursor hidden again", nullptr, 24, 1},
-      {"the text shown, the cursor too", nullptr, 32, 3},
-      {"phases skipped: the cursor's back where it was", nullptr, 48, 2},
-      {"moved by the program", [](ConsoleState& t) { t.curx = 30; }, 49, 2},
-      {"the moved cursor hidden", nullptr, 56, 1},
-      {"no cursor", [](ConsoleState& t) { t.cursor = NOCURSOR; }, 64, 2},
-      {"no cursor, the text's phase", nullptr, 80, 2},
-      {"bright backgrounds: nothing blinks", [](ConsoleState& t) { t.blink = false; }, 81, 2000},
-      {"bright backgrounds, the text's phase", nullptr, 96, 0},
+      {"within the phases", nullptr, 3, 0, {}},
+      {"the cursor hidden", nullptr, 8, 1, kUnderline},
+      {"the cursor shown, the text hidden", nullptr, 16, 3, kAll},
+      {"the cursor hidden again", nullptr, 24, 1, kUnderline},
+      {"the text shown, the cursor too", nullptr, 32, 3, kAll},
+      {"phases skipped: the cursor's back where it was", nullptr, 48, 2, kAll},
+      {"moved by the program", [](ConsoleState& t) { t.curx = 30; }, 49, 2, kAll},
+      {"the moved cursor hidden", nullptr, 56, 1, kUnderline},
+      {"no cursor", [](ConsoleState& t) { t.cursor = NOCURSOR; }, 64, 2, kAll},
+      {"no cursor, the text's phase", nullptr, 80, 2, kAll},
+      {"bright backgrounds: nothing blinks", [](ConsoleState& t) { t.blink = false; }, 81, 2000, kAll},
+      {"bright backgrounds, the text's phase", nullptr, 96, 0, {}},
+      {"a block cursor", [](ConsoleState& t) { t.cursor = SOLIDCURSOR; }, 97, 1, kAll},
+      {"the block cursor hidden", nullptr, 104, 1, kAll},
   };
   KeptPicture kept;
   kept.update(s, 0);
   for (const Step& step : steps) {
+    const std::vector<std::uint8_t> before(kept.rgba(), kept.rgba() + kPictureBytes);
     if (step.change != nullptr) step.change(s);
     const CellMask& redrawn = step.change != nullptr ? kept.update(s, step.frame) : kept.advance(s, step.frame);
     EXPECT_EQ(static_cast<std::size_t>(std::count(redrawn.begin(), redrawn.end(), true)), step.redrawn) << step.what;
@@ -323,8 +330,22 @@ TEST(VgaPicture, AdvancingTheSameStateRedrawsOnlyTheBlinks) {
       EXPECT_EQ(kept.rows()[static_cast<std::size_t>(row)].first, first) << step.what << " row " << row;
       EXPECT_EQ(kept.rows()[static_cast<std::size_t>(row)].last, last) << step.what << " row " << row;
     }
+    if (step.redrawn > 0) {
+      EXPECT_EQ(kept.lines().first, step.lines.first) << step.what;
+      EXPECT_EQ(kept.lines().last, step.lines.last) << step.what;
+    }
     auto whole = vga_picture(s, step.frame);
     ASSERT_TRUE(std::equal(whole.begin(), whole.end(), kept.rgba())) << step.what;
+    int outside = 0;
+    for (int y = 0; y < kPictureHeight; ++y)
+      for (int x = 0; x < kPictureWidth; ++x) {
+        std::size_t at = (static_cast<std::size_t>(y) * kPictureWidth + x) * 4;
+        if (std::equal(&before[at], &before[at] + 4, whole.begin() + static_cast<std::ptrdiff_t>(at))) continue;
+        int line = y % kGlyphHeight;
+        outside += !redrawn[static_cast<std::size_t>(y / kGlyphHeight * kScreenWidth + x / kCellWidth)] ||
+                   line < kept.lines().first || line > kept.lines().last;
+      }
+    EXPECT_EQ(outside, 0) << step.what << ": dots changed outside what the picture names";
   }
 }
 
