@@ -155,7 +155,7 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
     std::vector<option> o = {
         {"series", required_argument, nullptr, 's'}, {"format", required_argument, nullptr, 'f'},
         {"output", required_argument, nullptr, 'o'}, {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
+        {"version", no_argument, nullptr, 'V'}, {"units", no_argument, nullptr, 'u'},
     };
     for (std::size_t i = 0; i < std::size(kComputing); ++i)
       o.push_back({kComputing[i].name, kComputing[i].value ? required_argument : no_argument, nullptr,
