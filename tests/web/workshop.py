@@ -842,14 +842,15 @@ def english(page_dir, out, calc, shots):
         # The files in English, as ratolin-calc writes them in an English locale.
         set_values({"m": "2", "z2": "40"}, True)
         seen = []
-        for kind, fmt in (("svg", "svg"), ("report", "report"), ("csv", "csv")):
+        # The csv has the machine's results too, as the page shows them.
+        for kind, fmt, more in (("svg", "svg", []), ("report", "report", []), ("csv", "csv", ["--machine"])):
             browser.evaluate("document.querySelector('#action-keys [data-action=%s]').click()" % kind)
             begun = browser.wait_event("Browser.downloadWillBegin", timeout=20)
             done = browser.wait_event("Browser.downloadProgress",
                                       lambda e: e.get("guid") == begun["guid"] and e.get("state") == "completed", 20)
             with open(done["filePath"], "rb") as f:
                 got = f.read()
-            want = english_calc("-s", "A", "z=20", "m=2", "z2=40", "-f", fmt).stdout
+            want = english_calc("-s", "A", "z=20", "m=2", "z2=40", *more, "-f", fmt).stdout
             dateless = lambda t: re.sub(r"(Date made|Date): [^\r\n<]*", "<date>", t.decode("utf-8"))
             seen.append("%s %s" % (begun["suggestedFilename"], "same" if dateless(got) == dateless(want) else "differs"))
         lines.append("files: %s\n" % ", ".join(seen))
