@@ -32,8 +32,12 @@ def annotation(key, kind, parts):
 
 def fields():
     captions, parts = ratolin.captions(), ratolin._parts()
-    lines = []
+    lines, written = [], set()
     for key, kind in ratolin._fields():
+        # The pair's and the rack's contact ratios are one key.
+        if key in written:
+            continue
+        written.add(key)
         line = f"    {key}: {annotation(key, kind, parts)}"
         if key in captions:
             line += f"  # {captions[key]}"

@@ -52,6 +52,8 @@ EVERY_PART = [
     dict(z=20, m=2, z2=40, As="-0.05,-0.10", As2="-0.05,-0.10", Aa="0.03,-0.03", machine=True),
     dict(Wk=27.848, Wk2=33.752, k=5, Da=84.6, z=40, machine=True),
     dict(z=12, m=2, dp=0.8),  # undercut, and a pin that cannot touch: findings, M_why
+    dict(z=20, m=2, beta=15, bw=30, z2=40),  # a helical pair with its face width
+    dict(z=20, m=2, beta=15, bw=30, z2="rack"),
 ]
 
 
@@ -73,10 +75,16 @@ def test_the_stubs_name_every_key_and_member():
     assert functions == {n for n in dir(ratolin) if callable(getattr(ratolin, n)) and not n.startswith("_")} - {"Gear"}
     (gear,) = [n for n in tree.body if isinstance(n, ast.ClassDef) and n.name == "Gear"]
     attributes = {n.target.id: ast.unparse(n.annotation) for n in gear.body if isinstance(n, ast.AnnAssign)}
+    # A key of two parts (the pair's and the rack's eps_a) stands where the first has it.
+    named = [key for key, _ in ratolin._fields()]
+    shared = {key for key in named if named.count(key) > 1}
+    annotated = [n.target.id for n in gear.body if isinstance(n, ast.AnnAssign)]
+    assert len(annotated) == len(set(annotated)), "each key once"
     seen = set()
     for kw in EVERY_PART:
         g = ratolin.gear(**kw).as_dict()
-        assert [k for k in attributes if k in g] == list(g), "the stubs' order is the json's"
+        assert [k for k in attributes if k in g and k not in shared] == [k for k in g if k not in shared], \
+            "the stubs' order is the json's"
         for key, value in g.items():
             assert fits(value, attributes[key]), (key, value, attributes[key])
         seen |= set(g)
