@@ -145,17 +145,25 @@ std::string take_option(int opt, const std::string& value, Command& r, bool seen
 
 // The long options of the milling machine.
 constexpr int kMachine = 1000, kPlates = 1001, kGears = 1002;
+constexpr LongOption kComputing[] = {{"machine", false}, {"plates", true}, {"change-gears", true}};
+constexpr int kComputingCodes[] = {kMachine, kPlates, kGears};
+static_assert(std::size(kComputing) == std::size(kComputingCodes));
 
 // The options, by getopt_long: the operands in their order into operands.
 // Empty, or why the options do not stand (help and version win over that).
 std::string read_options(const std::vector<std::string>& args, Command& r, std::vector<std::string>& operands) {
-  static const option kLong[] = {
-      {"series", required_argument, nullptr, 's'},  {"format", required_argument, nullptr, 'f'},
-      {"output", required_argument, nullptr, 'o'},  {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},       {"machine", no_argument, nullptr, kMachine},
-      {"plates", required_argument, nullptr, kPlates}, {"change-gears", required_argument, nullptr, kGears},
-      {nullptr, 0, nullptr, 0},
-  };
+  static const std::vector<option> kLong = [] {
+    std::vector<option> o = {
+        {"series", required_argument, nullptr, 's'}, {"format", required_argument, nullptr, 'f'},
+        {"output", required_argument, nullptr, 'o'}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'}, {"units", no_argument, nullptr, 'u'},
+    };
+    for (std::size_t i = 0; i < std::size(kComputing); ++i)
+      o.push_back({kComputing[i].name, kComputing[i].value ? required_argument : no_argument, nullptr,
+                   kComputingCodes[i]});
+    o.push_back({nullptr, 0, nullptr, 0});
+    return o;
+  }();
   std::vector<std::string> copies;
   copies.reserve(args.size() + 1);
   copies.emplace_back("ratolin-calc");
@@ -168,7 +176,7 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
   bool seen[3] = {};
   optind = 0;  // a whole new scan
   opterr = 0;
-  for (int opt; (opt = getopt_long(argc, argv.data(), ":s:f:o:hu", kLong, nullptr)) != -1;) {
+  for (int opt; (opt = getopt_long(argc, argv.data(), ":s:f:o:hu", kLong.data(), nullptr)) != -1;) {
     std::string problem;
     if (opt == 'h') {
       r.help = true;
@@ -490,6 +498,15 @@ std::vector<std::string> argument_names() {
     if (n.find('_') != std::string_view::npos) names.emplace_back(n);
   return names;
 }
+
+std::vector<std::string> input_keywords() {
+  std::vector<std::string> names = variant_names();
+  names.insert(names.end(), std::begin(kExtraNames), std::end(kExtraNames));
+  names.insert(names.end(), std::begin(kOnceNames), std::end(kOnceNames));
+  return names;
+}
+
+std::span<const LongOption> computing_options() { return kComputing; }
 
 void for_each_row(const Command& r, const std::function<bool(const Row&)>& visit) {
   const std::vector<double> ks = or_one(r.k, 0.0), dps = or_one(r.dp, 0.0), z2s = or_one(r.z2, 0.0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,19 @@ Request request_of(const Command& c, const Row& row);
 // Every NAME of NAME=VALUE that read_command takes: the variants' inputs,
 // then those beyond the form, so a surface offers a field for each.
 std::vector<std::string> argument_names();
+
+// Every NAME of NAME=VALUE that read_command takes, each once: the
+// variants' inputs, those beyond the form, the allowances in both their
+// forms and the grade.
+std::vector<std::string> input_keywords();
+
+// The long options that say what is computed (not where or how it is
+// written): --machine and what it takes.
+struct LongOption {
+  const char* name;
+  bool value;  // --name VALUE, else a switch
+};
+std::span<const LongOption> computing_options();
 
 // Reads and checks the arguments (without the program name). Empty when the
 // command stands; otherwise why not, in UTF-8, arguments shown safely.

@@ -30,28 +30,39 @@ std::vector<std::string> entered_names(const Command& c) {
   return {c.inputs[0].name, c.inputs[1].name};
 }
 
-void visit_fields(const Command& c, const Result& g, FieldVisitor& v) {
-  v.text("series", series_key(c.series));
-  v.names("inputs", entered_names(c));
+namespace {
+
+// One walk for a solved row and for every field: with no row (g null) each
+// field is visited, with a stand-in value.
+void walk_fields(const Command* c, const Result* g, FieldVisitor& v) {
+  v.text("series", g != nullptr ? series_key(c->series) : "");
+  v.names("inputs", g != nullptr ? entered_names(*c) : std::vector<std::string>{});
   for (const Column& col : columns()) {
-    if (!has_column(g, col)) continue;
+    if (g != nullptr && !has_column(*g, col)) continue;
     if (col.flag != nullptr) {
-      v.flag(col.key, col.flag(g));
+      v.flag(col.key, g != nullptr && col.flag(*g));
     } else if (col.text != nullptr) {
       // An empty text is none, as a number that does not exist.
-      if (std::string t = column_text(col, g); t.empty()) v.number(col.key, kNone);
+      if (g == nullptr) v.text(col.key, {});
+      else if (std::string t = column_text(col, *g); t.empty()) v.number(col.key, kNone);
       else v.text(col.key, t);
     } else {
-      v.number(col.key, col.value(g));
-      if (col.why_key != nullptr) v.reason(col.why_key, missing_why(col, g));
+      v.number(col.key, g != nullptr ? col.value(*g) : kNone);
+      if (col.why_key != nullptr) v.reason(col.why_key, g != nullptr ? missing_why(col, *g) : std::string());
     }
   }
-  for (std::size_t i = 0; i < kIndicators; ++i) v.flag(kIndicatorNames[i].name, g.lit[i]);
-  std::vector<Finding> said = g.findings;
+  for (std::size_t i = 0; i < kIndicators; ++i) v.flag(kIndicatorNames[i].name, g != nullptr && g->lit[i]);
+  std::vector<Finding> said = g != nullptr ? g->findings : std::vector<Finding>{};
   for (Finding& f : said) f.text = tr_said(f.text);
   v.findings("findings", said);
-  v.number("m_below", g.below ? *g.below : kNone);
-  v.number("m_above", g.above ? *g.above : kNone);
+  v.number("m_below", g != nullptr && g->below ? *g->below : kNone);
+  v.number("m_above", g != nullptr && g->above ? *g->above : kNone);
 }
+
+}  // namespace
+
+void visit_fields(const Command& c, const Result& g, FieldVisitor& v) { walk_fields(&c, &g, v); }
+
+void visit_every_field(FieldVisitor& v) { walk_fields(nullptr, nullptr, v); }
 
 }  // namespace ratolin::cli

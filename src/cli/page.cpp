@@ -32,6 +32,13 @@ std::string catalogue() {
     if (!std::exchange(first, false)) s += ",";
     append_json_string(s, n);
   }
+  s += "],\"options\":[";
+  first = true;
+  for (const LongOption& o : computing_options()) {
+    s += std::exchange(first, false) ? "{" : ",{";
+    append_key(s, "name", o.name);
+    s += o.value ? ",\"value\":true}" : ",\"value\":false}";
+  }
   s += "],\"columns\":[";
   first = true;
   for (const Column& c : columns()) {

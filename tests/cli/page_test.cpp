@@ -156,6 +156,8 @@ TEST(Catalogue, IsTheTablesRatolinCalcIsBuiltFrom) {
             columns);
   EXPECT_EQ(python_json(json, "' '.join(d['arguments'])"),
             "z m D Da Df x z2 x2 tips dp Wk k M Wk2 beta hand bw As_ne As_ni As2_ne As2_ni Aa_e Aa_i");
+  EXPECT_EQ(python_json(json, "' '.join(o['name'] + ('=' if o['value'] else '') for o in d['options'])"),
+            "machine plates= change-gears=");
   EXPECT_EQ(python_json(json, "' '.join(i['name'] + ':' + i['caption'] for i in d['indicators'])"),
             "bz:Nutná korekce bm:Modul mimo řadu bv:Nesmyslný výsledek bp:Ztráta přesnosti");
   EXPECT_EQ(python_json(json, "' '.join(v['first'] + v['second'] for v in d['variants'])"),
@@ -171,12 +173,18 @@ TEST(Catalogue, IsTheTablesRatolinCalcIsBuiltFrom) {
   EXPECT_EQ(python_json(json, "str(len(d['series'][2]['values'])) + d['series'][2]['key']"), "0own");
 }
 
-// Every name the catalogue offers is one ratolin-calc reads.
+// Every name and option the catalogue offers is one ratolin-calc reads.
 TEST(Catalogue, OffersOnlyNamesTheCommandTakes) {
   for (const std::string& name : argument_names()) {
     Command c;
     const std::string why = read_command({name + "=1", "z=20", "m=2"}, c);
     EXPECT_EQ(why.find("Neznámá veličina"), std::string::npos) << name << ": " << why;
+  }
+  for (const LongOption& o : computing_options()) {
+    Command c;
+    const std::string option = std::string("--") + o.name + (o.value ? "=39" : "");
+    EXPECT_EQ(read_command({option, "z=20", "m=2"}, c), "") << option;
+    EXPECT_TRUE(c.machining) << option;
   }
 }
 
