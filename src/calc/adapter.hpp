@@ -5,21 +5,15 @@
 
 #include "gear/form_pass.hpp"
 
+#include "ui/policko.hpp"
+
 namespace ratolin {
 
 // The thirteen as the calculation context reaches them by name: present
 // with the field's value and input mark, or not present with the value of
-// the form's own field, which the indicators judge all the same.
-FormVariables reached_variables();
-
-// The whole form as it stands: its variables, whether the context is bound,
-// the series of its module field, the shift and the engine's request.
-FormValues form_values();
-
-// Which formula the form's table reaches under each name; false when an
-// entry holds a routine that is none of the form's, which only calling it
-// can tell.
-bool form_formulas(FormFormulas& out);
+// the form's own field (own, in the order of the quantities; null: 0.0),
+// which the indicators judge all the same.
+FormVariables reached_variables(const policko* own);
 
 // The values into the fields the context reaches; the others are not the
 // pass's to change.

@@ -1,7 +1,11 @@
 #include "calc/recalc.hpp"
 
+#include <utility>
+
 #include "calc/adapter.hpp"
+#include "calc/beyond.hpp"
 #include "calc/gearform.hpp"
+#include "calc/routines.hpp"
 #include "calc/vypocet.hpp"
 #include "gear/formulas.hpp"
 #include "ui/dispatch.hpp"
@@ -30,6 +34,38 @@ unsigned take_indicators(const FormIndicators& d) {
 void draw_indicators(unsigned decided) {
   for (int index : kOrder)
     if (decided & 1u << index) drawpolicko(&hlaseni[index]);
+}
+
+// The whole form as it stands: its variables, whether the context is bound,
+// the series of its module field, the shift and the engine's request.
+FormValues form_values() {
+  FormValues f;
+  f.variables = reached_variables(promenne);
+  f.bound = context_bound();
+  if (const policko* m = field_named(name_of(Quantity::m))) {
+    f.series_table = m->table;
+    f.series_count = m->count;
+  }
+  f.x = g_form_beyond.x;
+  if (Request r; form_request(r)) f.request = std::move(r);
+  return f;
+}
+
+// Which formula the form's table reaches under each name; false when an
+// entry holds a routine that is none of the form's, which only calling it
+// can tell.
+bool form_formulas(FormFormulas& out) {
+  for (std::size_t i = 0; i < kQuantities; ++i) {
+    const funkce* f = formula_named(kQuantityNames[i].name);
+    // An entry not yet filled in has no routine: as good as no entry.
+    if (f == nullptr || f->routine == nullptr) {
+      out[i] = std::nullopt;
+      continue;
+    }
+    out[i] = formula_of_routine(f->routine);
+    if (!out[i]) return false;
+  }
+  return true;
 }
 
 // A table that holds a routine of someone else's is run as it stands: each

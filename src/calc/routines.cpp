@@ -9,7 +9,7 @@ namespace {
 
 template <Quantity Q>
 std::int16_t over_form() {
-  const FormStep step = run_form_formula(Q, reached_variables(), g_form_beyond.x);
+  const FormStep step = run_form_formula(Q, reached_variables(nullptr), g_form_beyond.x);
   take_values(step.variables);
   leave_message(step.message);
   return step.answer;
