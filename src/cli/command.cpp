@@ -676,8 +676,6 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
     return worded("Dvojice %s a %s není vstupní variantou; varianty: %s", {named[0].name, named[1].name, variant_list()});
   r.inputs[0] = named[0];
   r.inputs[1] = named[1];
-  if ((!r.z2.empty() || r.rack) && named[0].name != "z" && named[1].name != "z")
-    return "Protikolo z2 potřebuje zadaný počet zubů kola z (varianty z m, D z, Da z, Df z)";
   if (std::string why = check_series(r); !why.empty()) return why;
   return check_command(r);
 }
