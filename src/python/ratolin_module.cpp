@@ -8,10 +8,9 @@
 
 #include <string>
 
-#include "cli/columns.hpp"
-#include "cli/fields.hpp"
 #include "cli/output.hpp"
 #include "drawing/drawing.hpp"
+#include "format/columns.hpp"
 #include "gear/numbers.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
@@ -118,7 +117,7 @@ void speak_as_wished() {
 
 py::dict captions() {
   py::dict out;
-  for (const cli::Column& c : cli::columns()) {
+  for (const format::Column& c : format::columns()) {
     std::string caption = tr_utf8(c.caption);
     if (std::size_t at = caption.find('#'); at != std::string::npos) caption.replace(at, 1, "k");
     out[c.key] = *c.unit == '\0' ? caption : caption + " [" + c.unit + "]";  // a yes-or-no or a text has none
@@ -258,8 +257,8 @@ PYBIND11_MODULE(ratolin, m) {
   // For the typing stubs: the form's values always exist, the others may not.
   m.def("_parts", [] {
     py::dict out;
-    for (const cli::Column& c : cli::columns())
-      out[c.key] = c.part == cli::Part::form ? "form" : c.part == cli::Part::checks ? "checks" : "pair";
+    for (const format::Column& c : format::columns())
+      out[c.key] = c.part == format::Part::form ? "form" : c.part == format::Part::checks ? "checks" : "pair";
     return out;
   });
 }
