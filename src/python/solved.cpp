@@ -95,11 +95,13 @@ SolvedGear solve_one(const cli::Command& c) {
   });
   if (rows.size() != 1)
     throw py::value_error("ratolin.gear() computes one gear; lists and ranges are for ratolin.table()");
+  // What the fields need of the command is taken before solving, so it goes no further.
   const Request r = cli::request_of(c, rows[0]);
+  const format::Sheet sheet = cli::sheet_of(c, true);
   SolvedGear out{c, solve(r), {}};
   if (!out.result.refused.empty()) refuse(out.result.refused);
   std::unordered_map<const char*, py::object> keys;
-  out.fields = dict_of(cli::sheet_of(c, true), r, out.result, keys);
+  out.fields = dict_of(sheet, r, out.result, keys);
   return out;
 }
 
