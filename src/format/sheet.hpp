@@ -15,7 +15,7 @@ struct Sheet {
   std::vector<std::string> inputs;
   // Typed, so the text marks them ", zadáno" in every row of the list (a
   // shift of 0 given alone is the default, not an input).
-  bool shift_given = false, mate_shift_given = false;
+  bool shift_given = false, mate_shift_given = false, hand_given = false;
   bool utf8 = true;    // the text and csv's units in UTF-8, else in ASCII stand-ins
   bool units = false;  // csv: a second header row, the columns' units
 };

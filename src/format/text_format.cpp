@@ -51,7 +51,10 @@ std::string header(const Request& r) {
   const char* series = tr_utf8(series_name(r.series));
   if (r.measured == Measured::span)
     return worded(tr_utf8("%s, modul z rozměru přes zuby %s"), {series, span_name(r.k)}) + "\n";
-  if (r.measured == Measured::pins) return worded(tr_utf8("%s, modul z rozměru přes válečky M"), {series}) + "\n";
+  if (r.measured == Measured::pins)
+    return worded(r.beta ? tr_utf8("%s, modul z rozměru přes kuličky M") : tr_utf8("%s, modul z rozměru přes válečky M"),
+                  {series}) +
+           "\n";
   if (r.measured == Measured::several)
     return worded(tr_utf8("%s, kolo určené z měření %s"), {series, readings_named(r)}) + "\n";
   return worded(tr_utf8("%s, varianta %s"), {series, kVariantInputs[r.variant - 1].text}) + "\n";
@@ -141,13 +144,14 @@ std::string text_of(const Sheet& s, const Request& r, const Result& g) {
   std::string said;  // the reason last said under a dash, not said again under the next
   for (const Column& col : columns()) {
     if (col.part == Part::form || !has_column(g, col)) continue;
-    if (col.part != part) {
+    if (col.part != part && *part_heading(col.part) != '\0') {
       t += std::string(tr_utf8(part_heading(col.part))) + "\n";
       if (col.part == Part::identification) t += identified_as(g);
     }
     part = col.part;
-    // The program's checks and the pair as they always were; the longer names after them aligned on their own.
-    const std::size_t width = col.part == Part::checks || col.part == Part::pair ? 6 : 12;
+    // The program's checks and the pair as they always were, a helical gear's
+    // and a rack's beside them; the longer names after them aligned on their own.
+    const std::size_t width = col.part <= Part::rack_helix ? 6 : 12;
     if (col.flag != nullptr || col.text != nullptr) t += text_line(col, width, s, r, g);
     else t += line(text_name(col, g), width, text_value(col.value(g), col.rounding), text_label(col, s, r, g));
     if (std::string why = missing_why(col, g); !why.empty() && why != said) {
