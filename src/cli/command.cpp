@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <string_view>
 
 #include "cli/lists.hpp"
@@ -559,6 +560,33 @@ Request request_of(const Command& c, const Row& row) {
   r.circles = c.circles;
   r.change_gears = c.change_gears;
   return r;
+}
+
+std::vector<std::string> entered_names(const Command& c) {
+  if (c.measured == Measured::span) return {"Wk", "k", "z"};
+  if (c.measured == Measured::pins) return {"M", "dp", "z"};
+  if (c.measured == Measured::several) {
+    const Measurements& m = c.readings;
+    std::vector<std::string> names;
+    for (auto [given, name] : {std::pair{m.wk > 0, "Wk"}, std::pair{m.wk > 0, "k"}, std::pair{m.wk1 > 0, "Wk2"},
+                               std::pair{m.mp > 0, "M"}, std::pair{m.mp > 0, "dp"}, std::pair{m.da > 0, "Da"},
+                               std::pair{m.df > 0, "Df"}})
+      if (given) names.emplace_back(name);
+    names.emplace_back("z");
+    return names;
+  }
+  return {c.inputs[0].name, c.inputs[1].name};
+}
+
+format::Sheet sheet_of(const Command& c, bool utf8) {
+  format::Sheet s;
+  s.inputs = entered_names(c);
+  s.shift_given = c.x.size() != 1 || c.x[0] != 0;
+  s.mate_shift_given = c.x2.size() != 1 || c.x2[0] != 0;
+  s.hand_given = c.hand_given;
+  s.utf8 = utf8;
+  s.units = c.units;
+  return s;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "format/sheet.hpp"
 #include "gear/series.hpp"
 #include "gear/solve.hpp"
 
@@ -79,6 +80,16 @@ std::vector<Row> rows_of(const Command& c);
 
 // What the engine is asked for one row.
 Request request_of(const Command& c, const Row& row);
+
+// What the writers need of the command besides each row's request and
+// result, made once before the rows are solved; utf8: the locale's
+// character set.
+format::Sheet sheet_of(const Command& c, bool utf8);
+
+// The names the rows' inputs were entered by, in the order given; for an
+// identification Wk k z or M dp z, from several measurements those given
+// (Wk k Wk2 M dp Da Df) and z.
+std::vector<std::string> entered_names(const Command& c);
 
 // Every NAME of NAME=VALUE that read_command takes: the variants' inputs,
 // then those beyond the form, so a surface offers a field for each.

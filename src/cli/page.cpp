@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "cli/columns.hpp"
 #include "cli/command.hpp"
-#include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "drawing/picture.hpp"
+#include "format/columns.hpp"
+#include "format/json.hpp"
 #include "gear/numbers.hpp"
 #include "lang/tr.hpp"
 
@@ -18,7 +18,7 @@ void append_key(std::string& s, const char* key, std::string_view value) {
   s += '"';
   s += key;
   s += "\":";
-  append_json_string(s, value);
+  format::append_json_string(s, value);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ std::string catalogue() {
   bool first = true;
   for (const std::string& n : argument_names()) {
     if (!std::exchange(first, false)) s += ",";
-    append_json_string(s, n);
+    format::append_json_string(s, n);
   }
   s += "],\"options\":[";
   first = true;
@@ -41,7 +41,7 @@ std::string catalogue() {
   }
   s += "],\"columns\":[";
   first = true;
-  for (const Column& c : columns()) {
+  for (const format::Column& c : format::columns()) {
     s += first ? "{" : ",{";
     first = false;
     append_key(s, "key", c.key);
@@ -50,7 +50,7 @@ std::string catalogue() {
     s += ",";
     append_key(s, "unit", c.unit);
     s += ",";
-    append_key(s, "part", part_key(c.part));
+    append_key(s, "part", format::part_key(c.part));
     s += "}";
   }
   s += "],\"indicators\":[";

@@ -12,6 +12,7 @@
 #include "cli/command.hpp"
 #include "cli/output.hpp"
 #include "drawing/drawing.hpp"
+#include "format/text_format.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
 #include "platform/dos/doschyby.hpp"
@@ -144,7 +145,7 @@ bool locale_is_utf8() {
 
 // A text in the language spoken, on standard error after the program's name.
 void tell(const std::string& utf8_text, bool utf8) {
-  std::string t = for_locale("ratolin-calc: " + utf8_text + "\n", utf8);
+  std::string t = format::for_locale("ratolin-calc: " + utf8_text + "\n", utf8);
   std::fwrite(t.data(), 1, t.size(), stderr);
 }
 
@@ -165,7 +166,7 @@ std::string reason(int err) {
 
 // Text on standard output, checked like the rows: false when it did not arrive.
 bool print(const std::string& utf8_text, bool utf8) {
-  std::string t = for_locale(utf8_text, utf8);
+  std::string t = format::for_locale(utf8_text, utf8);
   FileStream out;
   out.set_text(false);
   if (out.attach(STDOUT_FILENO) == 0) out.write(t.data(), t.size());

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/columns.hpp"
-#include "cli/fields.hpp"
 #include "cli/command.hpp"
 #include "cli/output.hpp"
 #include "drawing/drawing.hpp"
+#include "format/columns.hpp"
 #include "gear/numbers.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
@@ -121,7 +120,7 @@ void speak_as_wished() {
 
 py::dict captions() {
   py::dict out;
-  for (const cli::Column& c : cli::columns()) {
+  for (const format::Column& c : format::columns()) {
     std::string caption = tr_utf8(c.caption);
     if (std::size_t at = caption.find('#'); at != std::string::npos) caption.replace(at, 1, "k");
     out[c.key] = *c.unit == '\0' ? caption : caption + " [" + c.unit + "]";  // a yes-or-no or a text has none
@@ -132,7 +131,7 @@ py::dict captions() {
 
 // Each key and the kind of value it has: text, names, number, flag,
 // reason or findings.
-class FieldKinds : public cli::FieldVisitor {
+class FieldKinds : public format::FieldVisitor {
  public:
   py::list out;
   void text(const char* key, const std::string&) override { add(key, "text"); }
@@ -266,12 +265,12 @@ identification from Wk2=; machine=True):
 std::string asked_for_keys() {
   std::string out;
   std::vector<std::string> keys;
-  for (std::size_t i = 0; i < cli::columns().size(); ++i) {
-    const cli::Column& c = cli::columns()[i];
-    if (c.part <= cli::Part::pair) continue;
+  for (std::size_t i = 0; i < format::columns().size(); ++i) {
+    const format::Column& c = format::columns()[i];
+    if (c.part <= format::Part::pair) continue;
     keys.emplace_back(c.key);
-    if (i + 1 == cli::columns().size() || cli::columns()[i + 1].part != c.part) {
-      out += wrapped(std::string("  ") + cli::part_key(c.part) + ":", keys);
+    if (i + 1 == format::columns().size() || format::columns()[i + 1].part != c.part) {
+      out += wrapped(std::string("  ") + format::part_key(c.part) + ":", keys);
       keys.clear();
     }
   }
@@ -339,7 +338,7 @@ PYBIND11_MODULE(ratolin, m) {
   // value, and where each column stands (the form's values always exist).
   m.def("_fields", [] {
     FieldKinds kinds;
-    cli::visit_every_field(kinds);
+    format::visit_every_field(kinds);
     return kinds.out;
   });
   m.def("_options", [] {
@@ -349,7 +348,7 @@ PYBIND11_MODULE(ratolin, m) {
   });
   m.def("_parts", [] {
     py::dict out;
-    for (const cli::Column& c : cli::columns()) out[c.key] = cli::part_key(c.part);
+    for (const format::Column& c : format::columns()) out[c.key] = format::part_key(c.part);
     return out;
   });
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/columns.hpp"
 #include "cli/command.hpp"
 #include "cli/page.hpp"
 #include "cli/ratolin_calc.hpp"
+#include "format/columns.hpp"
 #include "gear/indicators.hpp"
 #include "gear/quantities.hpp"
 #include "platform/pc/cp852.hpp"
@@ -24,6 +24,9 @@
 
 namespace ratolin::cli {
 namespace {
+
+using format::Column;
+using format::columns;
 
 // The names the program keeps in every language: quantities, json keys,
 // arguments, indicators.

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/columns.hpp"
 #include "cli/command.hpp"
-#include "cli/json.hpp"
 #include "cli/page.hpp"
 #include "cli/ratolin_calc.hpp"
 #include "drawing/drawing.hpp"
+#include "format/columns.hpp"
+#include "format/json.hpp"
 #include "gear/constants.hpp"
 #include "gear/numbers.hpp"
 #include "gear/solve.hpp"
@@ -25,6 +25,10 @@
 
 namespace ratolin::cli {
 namespace {
+
+using format::append_json_string;
+using format::Column;
+using format::columns;
 
 std::string calc_binary() { return std::string(std::getenv("RATOLIN_BUILD_DIR")) + "/ratolin-calc"; }
 // Drawings dated alike in the process and in the program.
@@ -149,7 +153,7 @@ TEST(Catalogue, IsTheTablesRatolinCalcIsBuiltFrom) {
   const std::string json = catalogue();
   // Every column, in the order written, with its caption, unit and part.
   std::string columns;
-  for (const Column& c : cli::columns())
+  for (const Column& c : format::columns())
     columns += std::string(c.key) + "|" + c.caption + "|" + c.unit + "|" + part_key(c.part) + "\n";
   EXPECT_EQ(python_json(json, "''.join('|'.join((c['key'], c['caption'], c['unit'], c['part'])) + '\\n' "
                               "for c in d['columns'])"),

@@ -1,42 +1,22 @@
-#include "cli/fields.hpp"
+#include "format/fields.hpp"
 
 #include <limits>
-#include <utility>
 
-#include "cli/columns.hpp"
+#include "format/columns.hpp"
+#include "gear/series.hpp"
 #include "lang/tr.hpp"
 
-namespace ratolin::cli {
+namespace ratolin::format {
 
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-}  // namespace
-
-std::vector<std::string> entered_names(const Command& c) {
-  if (c.measured == Measured::span) return {"Wk", "k", "z"};
-  if (c.measured == Measured::pins) return {"M", "dp", "z"};
-  if (c.measured == Measured::several) {
-    const Measurements& m = c.readings;
-    std::vector<std::string> names;
-    for (auto [given, name] : {std::pair{m.wk > 0, "Wk"}, std::pair{m.wk > 0, "k"}, std::pair{m.wk1 > 0, "Wk2"},
-                               std::pair{m.mp > 0, "M"}, std::pair{m.mp > 0, "dp"}, std::pair{m.da > 0, "Da"},
-                               std::pair{m.df > 0, "Df"}})
-      if (given) names.emplace_back(name);
-    names.emplace_back("z");
-    return names;
-  }
-  return {c.inputs[0].name, c.inputs[1].name};
-}
-
-namespace {
-
 // One walk for a solved row and for every field: with no row (g null) each
 // field is visited, with a stand-in value.
-void walk_fields(const Command* c, const Result* g, FieldVisitor& v) {
-  v.text("series", g != nullptr ? series_key(c->series) : "");
-  v.names("inputs", g != nullptr ? entered_names(*c) : std::vector<std::string>{});
+void walk_fields(const Sheet* s, const Request* r, const Result* g, FieldVisitor& v) {
+  v.text("series", g != nullptr ? series_key(r->series) : "");
+  v.names("inputs", g != nullptr ? s->inputs : std::vector<std::string>{});
   for (const Column& col : columns()) {
     if (g != nullptr && !has_column(*g, col)) continue;
     if (col.flag != nullptr) {
@@ -61,8 +41,8 @@ void walk_fields(const Command* c, const Result* g, FieldVisitor& v) {
 
 }  // namespace
 
-void visit_fields(const Command& c, const Result& g, FieldVisitor& v) { walk_fields(&c, &g, v); }
+void visit_fields(const Sheet& s, const Request& r, const Result& g, FieldVisitor& v) { walk_fields(&s, &r, &g, v); }
 
-void visit_every_field(FieldVisitor& v) { walk_fields(nullptr, nullptr, v); }
+void visit_every_field(FieldVisitor& v) { walk_fields(nullptr, nullptr, nullptr, v); }
 
-}  // namespace ratolin::cli
+}  // namespace ratolin::format
