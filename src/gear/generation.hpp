@@ -30,15 +30,31 @@ struct Generation {
     double X = -w * k, Y = r + w;
     return {X * math::cos(phi) - Y * math::sin(phi), X * math::sin(phi) + Y * math::cos(phi)};
   }
+  // The derivative of touched(u, w, k) along a parameter that moves u, w
+  // and k at the rates du, dw and dk.
+  Point touched_rate(double u, double w, double k, double du, double dw, double dk) const {
+    double phi = (-u - w * k) / r, dphi = (-du - dw * k - w * dk) / r;
+    double X = -w * k, Y = r + w;
+    double a = -(dw * k + w * dk) - dphi * Y, b = dw + dphi * X;
+    return {a * math::cos(phi) - b * math::sin(phi), a * math::sin(phi) + b * math::cos(phi)};
+  }
   // Tip rounding: the normal at beta from +v towards +u.
   Point fillet(double beta) const {
     double u = uc + rho * math::sin(beta), v = vc + rho * math::cos(beta);
     return touched(u, xm - v, math::tan(beta));
   }
+  Point fillet_rate(double beta) const {
+    double u = uc + rho * math::sin(beta), v = vc + rho * math::cos(beta), c = math::cos(beta);
+    return touched_rate(u, xm - v, math::tan(beta), rho * c, rho * math::sin(beta), 1 / (c * c));
+  }
   // Straight flank, by the height w above the rolling line.
   Point flank(double w) const {
     double v = xm - w;
     return touched(kPi * m / 4 - v * math::tan(kRackAngle), w, 1 / math::tan(kRackAngle));
+  }
+  Point flank_rate(double w) const {
+    double v = xm - w, t = math::tan(kRackAngle);
+    return touched_rate(kPi * m / 4 - v * t, w, 1 / t, t, 1, 0);
   }
 };
 
