@@ -136,7 +136,7 @@ TableColumns table_columns(const Drawing& d, double letter) {
 }
 
 std::string make_drawing(const Result& g, const std::string& series, const std::string& date, Drawing& out,
-                         const std::string& grade) {
+                         const std::string& grade, CurveForm curves) {
   out = {};
   if (!g.refused.empty()) return g.refused;
   if (g.is_lit(Indicator::bv)) {
@@ -158,7 +158,8 @@ std::string make_drawing(const Result& g, const std::string& series, const std::
     return worded("Modul m = %s je větší než největší modul formuláře (%s): takové kolo nelze nakreslit",
                   {shown_number(m), shown_number(kLargestDrawnModule)});
   PairShape shape;
-  if (std::string why = shape_of(g, shape); !why.empty()) return why;
+  if (std::string why = shape_of(g, shape, curves); !why.empty()) return why;
+  out.curves = curves;
   out.count = shape.count;
   out.gears[0] = {m, g.gear.x, static_cast<int>(z), std::move(shape.first)};
   if (shape.count == 2) {
