@@ -111,15 +111,16 @@ void put_point(std::string& s, Point p) {
   append_millimetres(s, -p.y);
 }
 
-// An arc to p of the given radius; counter-clockwise in the drawing is
-// clockwise in the picture: sweep 1.
+// An arc to p of the given radius. Counter-clockwise in the drawing (a
+// positive bulge) is counter-clockwise on the screen, which in the
+// picture's y running down is the way of decreasing angles: sweep 0.
 void put_arc(std::string& s, double radius, double bulge, Point p) {
   s += 'A';
   append_millimetres(s, radius);
   s += ',';
   append_millimetres(s, radius);
   s += std::abs(bulge) > 1 ? " 0 1 " : " 0 0 ";
-  s += bulge > 0 ? "1 " : "0 ";
+  s += bulge > 0 ? "0 " : "1 ";
   put_point(s, p);
 }
 
