@@ -39,21 +39,48 @@ bool shift_given(const Command& c, const Result&) { return c.x.size() != 1 || c.
 bool mate_given(const Command&, const Result&) { return true; }
 bool mate_shift_given(const Command& c, const Result&) { return c.x2.size() != 1 || c.x2[0] != 0; }
 
+bool helix_given(const Command& c, const Result&) { return !c.beta.empty(); }
+bool face_given(const Command& c, const Result&) { return c.face != 0; }
+bool hand_given(const Command& c, const Result&) { return c.hand_given; }
+
 const Mate& mate(const Result& g) { return *g.mate; }
+const Helix& helix(const Result& g) { return *g.helix; }
+const RackMate& rack(const Result& g) { return *g.rack; }
 double degrees(double radians) { return radians * 180.0 / kPi; }
+double face(const Result& g) { return g.helical.b > 0 ? g.helical.b : NAN; }
+std::string hand_word(const Result& g) { return g.helical.hand == Hand::right ? "right" : "left"; }
 double count(int n) { return n > 0 ? double(n) : NAN; }
+
+// A helical gear is measured over balls, not pins: its M are the Mb.
+bool over_balls(const Result& g) { return g.helical.beta != 0; }
+double over_pins(const Result& g, const HelicalInspection& i) { return over_balls(g) ? NAN : i.mp; }
+// The dimension over the set's pin (ball).
+double over_chosen(const Result& g) { return std::isfinite(g.pins.dp) ? ball_dimension(g.helical, g.pins.dp) : NAN; }
 
 // Why a value is missing: the verdict that took it.
 std::string made_why(const Result& g) { return g.cut.made.reason; }
 std::string span_why(const Result& g) { return g.inspection.wk_verdict.reason; }
-std::string pin_why(const Result& g) { return g.inspection.mp_verdict.reason; }
+std::string pin_why(const Result& g) {
+  return over_balls(g) ? "šikmé zuby se měří přes kuličky: Mb" : g.inspection.mp_verdict.reason;
+}
+std::string ball_why(const Result& g) { return g.inspection.mp_verdict.reason; }
 std::string spans_why(const Result& g) { return g.spans.verdict.reason; }
 std::string pins_why(const Result& g) { return g.pins.verdict.reason; }
-std::string largest_pin_why(const Result& g) {
-  return std::isnan(g.pins.most) ? g.pins.verdict.reason : "bez horní meze: boků se dotkne i každý větší váleček";
+std::string chosen_pin_why(const Result& g) {
+  return over_balls(g) ? "šikmé zuby se měří přes kuličky: Mb_std" : g.pins.verdict.reason;
 }
+std::string largest_pin_why(const Result& g) {
+  if (!std::isnan(g.pins.most)) return over_balls(g) ? "bez horní meze: boků se dotkne i každá větší kulička"
+                                                     : "bez horní meze: boků se dotkne i každý větší váleček";
+  return g.pins.verdict.reason;
+}
+std::string face_why(const Result&) { return "šířka ozubení není zadána (bw=)"; }
+std::string lead_why(const Result&) { return "přímé zuby (beta = 0) nemají šroubovici"; }
 std::string mate_span_why(const Result& g) { return mate(g).inspection.wk_verdict.reason; }
-std::string mate_pin_why(const Result& g) { return mate(g).inspection.mp_verdict.reason; }
+std::string mate_pin_why(const Result& g) {
+  return over_balls(g) ? "šikmé zuby se měří přes kuličky: Mb2" : mate(g).inspection.mp_verdict.reason;
+}
+std::string mate_ball_why(const Result& g) { return mate(g).inspection.mp_verdict.reason; }
 std::string mesh_why(const Result& g) {
   const Mesh& m = mate(g).mesh;
   return m.assembly.unsound() ? m.assembly.reason : m.contact.reason;
@@ -107,7 +134,7 @@ const Column kBeyond[] = {
          span_measured},
         span_why, "Wk_why"),
     {"dp", "Průměr měřicích válečků", "mm", Part::checks, [](const Result& g) { return g.inspection.dp; }, pin_given},
-    why({"M", "Rozměr přes válečky", "mm", Part::checks, [](const Result& g) { return g.inspection.mp; },
+    why({"M", "Rozměr přes válečky", "mm", Part::checks, [](const Result& g) { return over_pins(g, g.inspection); },
          pins_measured},
         pin_why, "M_why"),
     rounded(why({"dp_min", "Nejmenší použitelný průměr válečků", "mm", Part::checks,
@@ -122,9 +149,30 @@ const Column kBeyond[] = {
          [](const Result& g) { return g.pins.dp; }, never},
         pins_why),
     why({"M_std", "Rozměr přes válečky dp_std", "mm", Part::checks,
-         [](const Result& g) { return std::isfinite(g.pins.dp) ? pin_dimension(g.gear, g.pins.dp) : NAN; }, never},
-        pins_why),
+         [](const Result& g) { return over_balls(g) ? NAN : over_chosen(g); }, never},
+        chosen_pin_why),
     {"x", "Součinitel posunutí profilu", "1", Part::checks, [](const Result& g) { return g.gear.x; }, shift_given},
+    {"beta", "Úhel sklonu zubů", "°", Part::helix, [](const Result& g) { return helix(g).beta; }, helix_given},
+    {"hand", "Smysl stoupání zubů (right pravé, left levé)", "", Part::helix, [](const Result&) { return double(NAN); },
+     hand_given, nullptr, hand_word},
+    why({"bw", "Šířka ozubení", "mm", Part::helix, face, face_given}, face_why),
+    {"mt", "Čelní modul mn/cos(beta)", "mm", Part::helix, [](const Result& g) { return helix(g).mt; }, never},
+    {"alfa_t", "Čelní úhel záběru", "°", Part::helix, [](const Result& g) { return helix(g).alpha_t; }, never},
+    {"beta_b", "Úhel sklonu zubů na základním válci", "°", Part::helix,
+     [](const Result& g) { return helix(g).beta_b; }, never},
+    {"zn", "Náhradní počet zubů z/cos³(beta)", "1", Part::helix, [](const Result& g) { return helix(g).zn; }, never},
+    why({"pz", "Stoupání šroubovice zubů", "mm", Part::helix, [](const Result& g) { return helix(g).lead; }, never},
+        lead_why),
+    {"sn", "Normálná tloušťka zubu na roztečné kružnici", "mm", Part::helix,
+     [](const Result& g) { return g.inspection.sn; }, never},
+    {"san", "Normálná tloušťka zubu na hlavové kružnici", "mm", Part::helix,
+     [](const Result& g) { return g.inspection.san; }, never},
+    {"bw_min", "Nejmenší šířka ozubení pro rozměr přes zuby W#", "mm", Part::helix,
+     [](const Result& g) { return span_least_face(g.helical, g.inspection.k); }, never},
+    why({"Mb", "Rozměr přes kuličky", "mm", Part::helix, [](const Result& g) { return g.inspection.mp; },
+         pins_measured},
+        ball_why, "Mb_why"),
+    why({"Mb_std", "Rozměr přes kuličky dp_std", "mm", Part::helix, over_chosen, never}, pins_why),
     {"z2", "Počet zubů protikola", "1", Part::pair, [](const Result& g) { return mate(g).gear.z; }, mate_given},
     {"x2", "Součinitel posunutí profilu protikola", "1", Part::pair, [](const Result& g) { return mate(g).gear.x; },
      mate_shift_given},
@@ -164,14 +212,35 @@ const Column kBeyond[] = {
     why({"Wk2", "Rozměr přes zuby W# protikola", "mm", Part::pair,
          [](const Result& g) { return mate(g).inspection.wk; }, never},
         mate_span_why, "Wk2_why"),
-    why({"M2", "Rozměr přes válečky protikola", "mm", Part::pair, [](const Result& g) { return mate(g).inspection.mp; },
-         never},
+    why({"M2", "Rozměr přes válečky protikola", "mm", Part::pair,
+         [](const Result& g) { return over_pins(g, mate(g).inspection); }, never},
         mate_pin_why, "M2_why"),
     noted({"Da2", "Průměr hlavové kružnice protikola", "mm", Part::pair,
            [](const Result& g) { return mate(g).mesh.da2; }, never},
           tips_note),
     {"Df2", "Průměr patní kružnice protikola", "mm", Part::pair,
-     [](const Result& g) { return root_diameter(mate(g).gear); }, never},
+     [](const Result& g) { return root_diameter(mate(g).helical); }, never},
+    {"eps_b", "Součinitel záběru kroku", "1", Part::pair_helix, [](const Result& g) { return mate(g).mesh.eps_b; },
+     never},
+    {"eps_g", "Celkový součinitel záběru", "1", Part::pair_helix, [](const Result& g) { return mate(g).mesh.eps_g; },
+     never},
+    why({"Mb2", "Rozměr přes kuličky protikola", "mm", Part::pair_helix,
+         [](const Result& g) { return mate(g).inspection.mp; }, never},
+        mate_ball_why, "Mb2_why"),
+    {"rack_a", "Vzdálenost osy kola od roztečné přímky hřebene", "mm", Part::rack,
+     [](const Result& g) { return rack(g).mesh.position; }, never},
+    {"rack_p", "Rozteč zubů hřebene (podél hřebene)", "mm", Part::rack, [](const Result& g) { return rack(g).basic.pt; },
+     never},
+    {"rack_s", "Tloušťka zubu hřebene na roztečné přímce (podél hřebene)", "mm", Part::rack,
+     [](const Result& g) { return rack(g).basic.st; }, never},
+    {"rack_h", "Výška zubu hřebene", "mm", Part::rack, [](const Result& g) { return rack(g).basic.h; }, never},
+    {"travel", "Posuv hřebene na otáčku kola", "mm", Part::rack, [](const Result& g) { return rack(g).mesh.travel; },
+     never},
+    {"eps_a", "Součinitel záběru profilu", "1", Part::rack, [](const Result& g) { return rack(g).mesh.eps_a; }, never},
+    {"eps_b", "Součinitel záběru kroku", "1", Part::rack_helix, [](const Result& g) { return rack(g).mesh.eps_b; },
+     never},
+    {"eps_g", "Celkový součinitel záběru", "1", Part::rack_helix, [](const Result& g) { return rack(g).mesh.eps_g; },
+     never},
 };
 
 bool always(const Command&, const Result&) { return true; }
@@ -369,7 +438,11 @@ const char* part_key(Part p) {
   switch (p) {
     case Part::form: return "form";
     case Part::checks: return "checks";
-    case Part::pair: return "pair";
+    case Part::helix: return "helix";
+    case Part::pair:
+    case Part::pair_helix: return "pair";
+    case Part::rack:
+    case Part::rack_helix: return "rack";
     case Part::allowances: return "allowances";
     case Part::mate_allowances: return "mate_allowances";
     case Part::backlash: return "backlash";
@@ -383,7 +456,11 @@ bool has_column(const Result& g, const Column& c) {
   switch (c.part) {
     case Part::form:
     case Part::checks: return true;
+    case Part::helix: return g.helix.has_value();
     case Part::pair: return g.mate.has_value();
+    case Part::pair_helix: return g.mate.has_value() && g.helix.has_value();
+    case Part::rack: return g.rack.has_value();
+    case Part::rack_helix: return g.rack.has_value() && g.helix.has_value();
     case Part::allowances: return g.allowed.has_value();
     case Part::mate_allowances: return g.mate && g.mate->allowed;
     case Part::backlash: return g.mate && g.mate->backlash;
@@ -396,11 +473,16 @@ bool has_column(const Result& g, const Column& c) {
 
 std::string column_text(const Column& c, const Result& g) { return tr_said(c.text(g)); }
 
+// The helical ones continue the block before them: no heading of their own.
 const char* part_heading(Part p) {
   switch (p) {
     case Part::form: return "";
     case Part::checks: return "Kontrolní rozměry:";
+    case Part::helix: return "Šikmé zuby:";
     case Part::pair: return "Soukolí s protikolem:";
+    case Part::rack: return "Záběr s hřebenem:";
+    case Part::pair_helix:
+    case Part::rack_helix: return "";
     case Part::allowances: return "Mezní rozměry podle úchylek tloušťky zubu:";
     case Part::mate_allowances: return "Mezní rozměry protikola podle jeho úchylek:";
     case Part::backlash: return "Boční vůle soukolí:";

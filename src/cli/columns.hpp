@@ -11,12 +11,17 @@
 namespace ratolin::cli {
 
 // Where a quantity stands: among the form's thirteen, the checks of the
-// gear beyond them, or the pair's (only with a mate); and, only where they
-// were asked for, the limits of the gear's and the mate's allowances, the
-// pair's backlash, the gear identified from its measurements, and the
-// figures of the milling machine.
-enum class Part { form, checks, pair, allowances, mate_allowances, backlash, identification, machining };
-// Its name for a reader of the table (the workshop page): form, checks, pair, …
+// gear beyond them, a helical gear's (only with beta), the pair's (only
+// with a mate, its helical ones with beta too), the rack's (only with the
+// rack as the mate); and, only where they were asked for, the limits of the
+// gear's and the mate's allowances, the pair's backlash, the gear identified
+// from its measurements, and the figures of the milling machine.
+enum class Part {
+  form, checks, helix, pair, pair_helix, rack, rack_helix,
+  allowances, mate_allowances, backlash, identification, machining
+};
+// Its name for a reader of the table (the workshop page): form, checks,
+// helix, pair (its helical ones too), rack (its helical ones too), …
 const char* part_key(Part p);
 
 // How the text rounds a value to its four decimals: a bound of a range

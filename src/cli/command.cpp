@@ -26,7 +26,8 @@ namespace {
 
 // The inputs beyond the program's form, as the messages list them.
 constexpr const char* kExtraList =
-    "x, z2, x2, tips, dp, Wk s k, Wk2, M s dp, As, As_ne, As_ni, As2, As2_ne, As2_ni, Aa, Aa_e, Aa_i, grade";
+    "x, z2, x2, tips, dp, Wk s k, Wk2, M s dp, As, As_ne, As_ni, As2, As2_ne, As2_ni, Aa, Aa_e, Aa_i, grade, beta, hand, "
+    "bw";
 
 // The names a variant enters, from the variant table.
 bool is_input_name(std::string_view name) {
@@ -212,7 +213,7 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
 }
 
 // The inputs beyond the program's form.
-constexpr const char* kExtraNames[] = {"x", "z2", "x2", "tips", "dp", "Wk", "k", "M", "Wk2"};
+constexpr const char* kExtraNames[] = {"x", "z2", "x2", "tips", "dp", "Wk", "k", "M", "Wk2", "beta", "hand", "bw"};
 // Given once each, not as lists: the allowances and the grade.
 constexpr const char* kOnceNames[] = {"As",  "As_ne", "As_ni", "As2", "As2_ne",
                                       "As2_ni", "Aa", "Aa_e", "Aa_i", "grade"};
@@ -262,12 +263,14 @@ bool signed_whole(std::string_view t) { return whole(t.substr(!t.empty() && t[0]
 // of whole numbers for x, x2 and k.
 std::string read_extra(const std::string& arg, const std::string& name, std::vector<double>& values) {
   std::string text = arg.substr(arg.find('=') + 1);
-  bool shift = name == "x" || name == "x2", count = name == "k";
+  bool shift = name == "x" || name == "x2", count = name == "k", angle = name == "beta";
   std::vector<double> got;
-  if (std::size_t dots = text.find(".."); dots != std::string::npos && (shift || count)) {
+  if (std::size_t dots = text.find(".."); dots != std::string::npos && (shift || count || angle)) {
     std::string from = text.substr(0, dots), to = text.substr(dots + 2);
     if (!signed_whole(from) || !signed_whole(to) || from.size() > 6 || to.size() > 6)
-      return worded("%s: chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. x=0..1", {visible_argument(arg)});
+      return worded(angle ? "%s: chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. beta=10..20"
+                          : "%s: chybný rozsah; rozsah je OD..DO z celých čísel po 1, např. x=0..1",
+                    {visible_argument(arg)});
     long a = std::strtol(from.c_str(), nullptr, 10), b = std::strtol(to.c_str(), nullptr, 10);
     if (a > b) return worded("%s: chybný rozsah; začátek je větší než konec", {visible_argument(arg)});
     for (long v = a; v <= b; ++v) got.push_back(static_cast<double>(v));
@@ -284,6 +287,10 @@ std::string read_extra(const std::string& arg, const std::string& name, std::vec
     if (count && !(v >= 1 && std::floor(v) == v))
       return worded("%s: počet měřených zubů k je celé číslo, nejméně 1", {visible_argument(arg)});
     if (name == "dp" && !(v > 0)) return worded("%s: průměr válečku dp musí být kladný", {visible_argument(arg)});
+    if (angle && !(v >= 0 && v <= kMostHelixDegrees))
+      return worded("%s: úhel sklonu zubů beta musí být od 0 do %s°",
+                    {visible_argument(arg), shown_number(kMostHelixDegrees)});
+    if (name == "bw" && !(v > 0)) return worded("%s: šířka ozubení bw musí být kladná", {visible_argument(arg)});
   }
   values.insert(values.end(), got.begin(), got.end());
   return {};
@@ -302,6 +309,17 @@ std::string read_tips(const std::string& arg, Command& r) {
 template <class T>
 std::vector<T> or_one(const std::vector<T>& v, T none) {
   return v.empty() ? std::vector<T>{none} : v;
+}
+
+// hand=right|left (R, L).
+std::string read_hand(const std::string& arg, Command& c) {
+  const std::string v = arg.substr(arg.find('=') + 1);
+  if (c.hand_given) return "Smysl stoupání hand je zadán dvakrát";
+  if (v == "right" || v == "R") c.hand = Hand::right;
+  else if (v == "left" || v == "L") c.hand = Hand::left;
+  else return worded("%s: smysl stoupání zubů je right (R, pravé) nebo left (L, levé)", {visible_argument(arg)});
+  c.hand_given = true;
+  return {};
 }
 
 // What the rows need beyond the form's rules: a module for every measurement.
@@ -354,6 +372,19 @@ std::string take_extras(std::map<std::string, std::vector<double>>& e, const std
   if (given("dp")) r.dp = e["dp"];
   if (given("z2")) r.z2 = e["z2"];
   if (given("k")) r.k = e["k"];
+  if (given("beta")) r.beta = e["beta"];
+  if (given("bw")) {
+    if (e["bw"].size() > 1) return "Šířka ozubení bw se zadává jednou (platí pro kolo i protikolo)";
+    r.face = e["bw"][0];
+  }
+  if (r.hand_given && !given("beta"))
+    return "Smysl stoupání hand patří šikmým zubům: zadejte i úhel sklonu beta, např. beta=15 hand=left";
+  if (given("bw") && !given("beta"))
+    return "Šířka ozubení bw patří šikmým zubům: zadejte i úhel sklonu beta, např. beta=15 bw=30";
+  if (r.rack && given("z2"))
+    return "Protikolem je buď hřeben (z2=rack), nebo kolo o z2 zubech, ne obojí v jednom příkazu";
+  if (r.rack && given("x2"))
+    return "Hřeben nemá posunutí x2: jeho polohu vůči kolu dává posunutí profilu kola x";
   if (given("x2") && !given("z2")) return "Posunutí x2 patří protikolu: zadejte i z2, např. z2=40 x2=0.3";
   if (given("k") && !given("Wk")) return "Počet zubů k patří k rozměru přes zuby: zadejte i Wk, např. Wk=15.3209 k=3 z=20";
   if (given("Wk2") && !given("Wk"))
@@ -456,6 +487,8 @@ std::string check_report(const Command& r) {
   if (r.format != Format::report) return {};
   const char* what = nullptr;
   if (r.measured != Measured::none) what = "určení modulu z Wk nebo M";
+  else if (!r.beta.empty()) what = "šikmé zuby (beta)";
+  else if (r.rack) what = "hřeben jako protikolo (z2=rack)";
   else if (r.machining) what = "údaje pro frézku (--machine)";
   if (what == nullptr) return {};
   return worded("Protokol programu (-f report) nemá %s; použijte -f text, csv nebo json", {what});
@@ -474,14 +507,16 @@ std::vector<std::string> argument_names() {
 
 void for_each_row(const Command& r, const std::function<bool(const Row&)>& visit) {
   const std::vector<double> ks = or_one(r.k, 0.0), dps = or_one(r.dp, 0.0), z2s = or_one(r.z2, 0.0);
+  const std::vector<double> betas = or_one(r.beta, double(NAN));
   for (double a : r.inputs[0].values)
     for (double b : r.inputs[1].values)
       for (double x : r.x)
-        for (double k : ks)
-          for (double dp : dps)
-            for (double z2 : z2s)
-              for (double x2 : r.x2)
-                if (!visit(Row{a, b, x, static_cast<int>(k), dp, z2, x2})) return;
+        for (double beta : betas)
+          for (double k : ks)
+            for (double dp : dps)
+              for (double z2 : z2s)
+                for (double x2 : r.x2)
+                  if (!visit(Row{a, b, x, static_cast<int>(k), dp, z2, x2, beta})) return;
 }
 
 std::vector<Row> rows_of(const Command& r) {
@@ -509,6 +544,10 @@ Request request_of(const Command& c, const Row& row) {
   r.z2 = row.z2;
   r.x2 = row.x2;
   r.tips = c.tips;
+  if (!std::isnan(row.beta)) r.beta = row.beta;
+  r.hand = c.hand;
+  r.face = c.face;
+  r.rack = c.rack;
   r.as = c.as;
   r.as2 = c.as2;
   r.aa = c.aa;
@@ -578,7 +617,11 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
       return worded("Nerozumím argumentu %s; vstup se zadává jako NÁZEV=HODNOTA, např. z=20", {visible_argument(a)});
     std::string name = a.substr(0, eq);
     if (extra_name(name) != nullptr) {
-      if (name == "tips") {
+      if (name == "hand") {
+        if (std::string why = read_hand(a, r); !why.empty()) return why;
+      } else if (name == "z2" && a.substr(eq + 1) == "rack") {
+        r.rack = true;
+      } else if (name == "tips") {
         if (std::string why = read_tips(a, r); !why.empty()) return why;
         tips_given = true;
       } else if (name == "z2") {
@@ -632,7 +675,7 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
     return worded("Dvojice %s a %s není vstupní variantou; varianty: %s", {named[0].name, named[1].name, variant_list()});
   r.inputs[0] = named[0];
   r.inputs[1] = named[1];
-  if (!r.z2.empty() && named[0].name != "z" && named[1].name != "z")
+  if ((!r.z2.empty() || r.rack) && named[0].name != "z" && named[1].name != "z")
     return "Protikolo z2 potřebuje zadaný počet zubů kola z (varianty z m, D z, Da z, Df z)";
   if (std::string why = check_series(r); !why.empty()) return why;
   return check_command(r);

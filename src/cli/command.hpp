@@ -3,6 +3,7 @@
 // computed, and each of its rows as a request to the engine.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,13 @@ struct Command {
   std::vector<double> k;        // teeth spanned, with Wk
   Tips tips = Tips::shortened;  // a pair's tips
   Measured measured = Measured::none;  // then inputs are z and the Wk or M values
+  // A helical gear: its helix angles [°] (none: the form's spur gear), its
+  // hand, the face width [mm] (0: not known); a rack as the mate (z2=rack).
+  std::vector<double> beta;
+  Hand hand = Hand::right;
+  bool hand_given = false;
+  double face = 0;
+  bool rack = false;
   // Measured::several: what else was measured (the span over k + 1 teeth,
   // the diameters), each once; z, Wk or M, k and dp are in the rows.
   Measurements readings;
@@ -63,9 +71,10 @@ struct Row {
   double dp;  // 0: 1.728·m
   double z2;  // 0: no mate
   double x2;
+  double beta = NAN;  // NaN: none asked
 };
-// Each row in turn, in the order first, second, x, k, dp, z2, x2, until
-// visit returns false (a table of a million rows is never held whole).
+// Each row in turn, in the order first, second, x, beta, k, dp, z2, x2,
+// until visit returns false (a table of a million rows is never held whole).
 void for_each_row(const Command& c, const std::function<bool(const Row&)>& visit);
 // The rows of a command that has few (a measurement, a drawing).
 std::vector<Row> rows_of(const Command& c);

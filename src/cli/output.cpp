@@ -61,7 +61,11 @@ std::string header(const Command& c, const Row& row) {
   const char* series = tr_utf8(series_name(c.series));
   if (c.measured == Measured::span)
     return worded(tr_utf8("%s, modul z rozměru přes zuby %s"), {series, span_name(row.k)}) + "\n";
-  if (c.measured == Measured::pins) return worded(tr_utf8("%s, modul z rozměru přes válečky M"), {series}) + "\n";
+  if (c.measured == Measured::pins)
+    return worded(c.beta.empty() ? tr_utf8("%s, modul z rozměru přes válečky M")
+                                 : tr_utf8("%s, modul z rozměru přes kuličky M"),
+                  {series}) +
+           "\n";
   if (c.measured == Measured::several)
     return worded(tr_utf8("%s, kolo určené z měření %s"), {series, readings_named(c)}) + "\n";
   return worded(tr_utf8("%s, varianta %s"), {series, kVariantInputs[c.variant - 1].text}) + "\n";
@@ -160,13 +164,14 @@ void write_text(const Command& c, const Row& row, const Result& g, bool utf8, Ou
   std::string said;  // the reason last said under a dash, not said again under the next
   for (const Column& col : columns()) {
     if (col.part == Part::form || !has_column(g, col)) continue;
-    if (col.part != part) {
+    if (col.part != part && *part_heading(col.part) != '\0') {
       t += std::string(tr_utf8(part_heading(col.part))) + "\n";
       if (col.part == Part::identification) t += identified_as(g);
     }
     part = col.part;
-    // The program's checks and the pair as they always were; the longer names after them aligned on their own.
-    const std::size_t width = col.part == Part::checks || col.part == Part::pair ? 6 : 12;
+    // The program's checks and the pair as they always were, a helical gear's
+    // and a rack's beside them; the longer names after them aligned on their own.
+    const std::size_t width = col.part <= Part::rack_helix ? 6 : 12;
     if (col.flag != nullptr || col.text != nullptr) t += text_line(col, width, c, g, row);
     else t += line(text_name(col, g), width, text_value(col.value(g), col.rounding), text_label(col, c, g, row));
     if (std::string why = missing_why(col, g); !why.empty() && why != said) {

@@ -74,6 +74,13 @@ constexpr const char* kHelp[] = {
     "  --plates brown-sharpe|cincinnati|SEZNAM|SOUBOR   kruhy dělicích kotoučů\n",
     "  --change-gears brown-sharpe|SEZNAM|SOUBOR   výměnná kola (dif. dělení)\n",
     "  grade=TEXT stupeň přesnosti do tabulky výkresu (svg, dxf)\n",
+    "  beta=B     šikmé zuby, úhel sklonu 0 až 45° (seznam, rozsah): m je normálný\n"
+    "             modul mn, D = z·mn/cos beta; mt, alfa_t, beta_b, zn = z/cos³beta,\n"
+    "             stoupání pz, sn, san, rozměr přes kuličky Mb\n",
+    "  hand=right|left (R, L)   smysl stoupání (výchozí right; protikolo opačný)\n",
+    "  bw=B       šířka ozubení: eps_b, eps_g, a zda se vejdou čelisti Wk\n",
+    "  z2=rack    hřeben jako protikolo: vzdálenost roztečné přímky rack_a =\n"
+    "             D/2 + x·mn, rozteč, posuv na otáčku pi·D, eps_a\n",
     "Vždy vypsány kontrolní rozměry: db = m·z·cos alfa (základní kružnice),\n"
     "dFf (kde začíná evolventa), s = m·(pi/2 + 2x·tg alfa), sa (tloušťka na hlavě),\n"
     "k (počet měřených zubů) a měřitelné k_min až k_max,\n"
@@ -109,6 +116,8 @@ constexpr const char* kHelp[] = {
     "          ratolin-calc Wk=15.3209 k=3 z=20   (opotřebené kolo podle Wk)\n",
     "          ratolin-calc Wk=15.3009 Wk2=21.2051 k=3 z=20   (modul 2, ztenčený)\n",
     "          ratolin-calc z=20 m=2 z2=40 As=-0.05,-0.1 As2=-0.05,-0.1 Aa=0.03,-0.03\n",
+    "          ratolin-calc z=12 m=3 beta=30 z2=60 bw=20   (šikmé soukolí)\n",
+    "          ratolin-calc z=20 m=2 z2=rack   (kolo s hřebenem)\n",
     "Více v ratolin-calc(1).\n",
 };
 

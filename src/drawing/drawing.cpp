@@ -50,8 +50,15 @@ std::vector<TableRow> table_of(const Result& g, const Drawing& d, const std::str
   const Inspection& i1 = g.inspection;
   const Inspection* i2 = mate != nullptr ? &mate->inspection : nullptr;
 
-  drawn("m", "Modul ozubení [mm]", [](const DrawnGear& x) { return x.m; });
+  const bool helical = d.gears[0].beta != 0;
+  auto hand = [](Hand h) { return std::string(tr_utf8(h == Hand::right ? "pravé" : "levé")); };
+  drawn("m", helical ? "Normálný modul ozubení [mm]" : "Modul ozubení [mm]", [](const DrawnGear& x) { return x.m; });
   drawn("z", "Počet zubů [1]", [](const DrawnGear& x) { return double(x.z); });
+  if (helical) {
+    drawn("β", "Úhel sklonu zubů [°]", [](const DrawnGear& x) { return x.beta; });
+    both("", "Smysl stoupání zubů", hand(d.gears[0].hand), pair ? hand(d.gears[1].hand) : "");
+    drawn("mt", "Čelní modul [mm]", [](const DrawnGear& x) { return x.mt; });
+  }
   both("α", "Úhel záběru základního profilu [°]", "20", "20");
   drawn("x", "Součinitel posunutí profilu [1]", [](const DrawnGear& x) { return x.x; });
   drawn("D", "Průměr roztečné kružnice [mm]", [](const DrawnGear& x) { return 2 * x.radius(Circle::reference); });
@@ -63,9 +70,11 @@ std::vector<TableRow> table_of(const Result& g, const Drawing& d, const std::str
   both("k", "Počet měřených zubů [1]", std::to_string(i1.k), i2 ? std::to_string(i2->k) : "");
   both("Wk", "Rozměr přes k zubů [mm]", with_limits(i1.wk, a1 ? &a1->wk : nullptr),
        i2 ? with_limits(i2->wk, a2 ? &a2->wk : nullptr) : "");
-  both("dp", "Průměr měřicích válečků [mm]", value_text(i1.dp), i2 ? value_text(i2->dp) : "");
-  both("M", "Rozměr přes válečky [mm]", with_limits(i1.mp, a1 ? &a1->mp : nullptr),
-       i2 ? with_limits(i2->mp, a2 ? &a2->mp : nullptr) : "");
+  // A helical gear is measured over balls.
+  both("dp", helical ? "Průměr měřicích kuliček [mm]" : "Průměr měřicích válečků [mm]", value_text(i1.dp),
+       i2 ? value_text(i2->dp) : "");
+  both("M", helical ? "Rozměr přes kuličky [mm]" : "Rozměr přes válečky [mm]",
+       with_limits(i1.mp, a1 ? &a1->mp : nullptr), i2 ? with_limits(i2->mp, a2 ? &a2->mp : nullptr) : "");
   if (!grade.empty()) both("", "Stupeň přesnosti", grade, grade);
   if (pair) {
     const Limits* aa = nullptr;
@@ -80,6 +89,11 @@ std::vector<TableRow> table_of(const Result& g, const Drawing& d, const std::str
                       worded(tr_utf8("%s až %s"),
                              {value_text(mate->backlash->jn_least), value_text(mate->backlash->jn_greatest)}),
                       ""});
+  }
+  if (d.with_rack) {
+    rows.push_back({"", tr_utf8("Osa kola od roztečné přímky hřebene [mm]"), value_text(d.rack.position), ""});
+    rows.push_back({"", tr_utf8("Posuv hřebene na otáčku kola [mm]"), value_text(d.rack.travel), ""});
+    if (helical) rows.push_back({"", tr_utf8("Smysl stoupání zubů hřebene"), hand(d.rack.hand), ""});
   }
   return rows;
 }
@@ -161,10 +175,18 @@ std::string make_drawing(const Result& g, const std::string& series, const std::
   if (std::string why = shape_of(g, shape, curves); !why.empty()) return why;
   out.curves = curves;
   out.count = shape.count;
-  out.gears[0] = {m, g.gear.x, static_cast<int>(z), std::move(shape.first)};
+  const double beta = g.helix ? g.helix->beta : 0.0, mt = transverse_module(g.helical);
+  out.gears[0] = {m, g.gear.x, static_cast<int>(z), beta, g.helical.hand, mt, std::move(shape.first)};
+  if (shape.with_rack) {
+    out.with_rack = true;
+    out.rack = {std::move(shape.rack), g.rack->rack.hand, g.rack->mesh.position, g.rack->mesh.travel};
+    out.action_from = shape.action_from;
+    out.action_to = shape.action_to;
+    out.pitch_point = shape.pitch_point;
+  }
   if (shape.count == 2) {
     const Gear& mate = g.mate->gear;
-    out.gears[1] = {m, mate.x, static_cast<int>(mate.z), std::move(shape.second)};
+    out.gears[1] = {m, mate.x, static_cast<int>(mate.z), beta, g.mate->helical.hand, mt, std::move(shape.second)};
     out.aw = shape.aw;
     out.action_from = shape.action_from;
     out.action_to = shape.action_to;
@@ -173,6 +195,14 @@ std::string make_drawing(const Result& g, const std::string& series, const std::
   out.dash_scale = std::clamp(m / 3, 0.2, 1.5);
   out.series = series;
   out.date = date;
+  const bool helical = g.helix && g.helix->beta != 0;
+  const char* heading = out.count == 2 ? (helical ? "Soukolí čelních ozubených kol se šikmými zuby"
+                                                  : "Soukolí čelních ozubených kol")
+                        : out.with_rack ? (helical ? "Čelní ozubené kolo se šikmými zuby a hřeben"
+                                                   : "Čelní ozubené kolo a hřeben")
+                        : helical ? "Čelní ozubené kolo se šikmými zuby"
+                                  : "Čelní ozubené kolo";
+  out.heading = tr_utf8(heading);
   out.table = table_of(g, out, grade);
   return {};
 }

@@ -45,11 +45,27 @@ struct Stroke {
 };
 
 struct DrawnGear {
-  double m = 0, x = 0;
+  double m = 0, x = 0;  // m: a helical gear's normal module
   int z = 0;
-  GearShape shape;  // the half tooth, the circles and where the gear stands
+  double beta = 0;      // helix angle, degrees; 0 a spur gear
+  Hand hand = Hand::right;
+  double mt = 0;        // transverse module
+  GearShape shape;  // the half tooth (a helical gear's transverse section), the circles, where it stands
   double radius(Circle c) const;
   std::array<Stroke, 2> centre_mark() const;
+};
+
+// The rack of a pinion: its outline and lines, and where it stands.
+struct DrawnRack {
+  RackShape shape;
+  Hand hand = Hand::left;
+  double position = 0;  // from the pinion's axis to the pitch line
+  double travel = 0;    // per revolution of the pinion
+  // The rack's lines across the drawing: pitch (as a reference circle), tip
+  // and root (as those circles), at these y.
+  double pitch_y() const { return shape.pitch_line; }
+  double tip_y() const { return shape.pitch_line + shape.profile.ha; }
+  double root_y() const { return shape.pitch_line - shape.profile.hf; }
 };
 
 // One row of the gear data table a drawing carries (ISO 1340): its name,
@@ -63,6 +79,8 @@ struct Drawing {
   std::array<DrawnGear, 2> gears;
   int count = 1;  // 2: a pair
   double aw = 0;  // the pair's working centre distance
+  bool with_rack = false;  // the first gear with its rack below it
+  DrawnRack rack;
   Point action_from, action_to, pitch_point;
   double dash_scale = 1;  // of the circles' patterns, by the module
   // How the flanks and fillets are written: Béziers (SVG paths, DXF
@@ -70,9 +88,11 @@ struct Drawing {
   CurveForm curves = CurveForm::lines;
   std::string series;     // UTF-8, as the series menu names it
   std::string date;       // d.m.yyyy, as the report gives it
-  // The gear data: m, z, α, x, the circles, s, k and Wk, dp and M (with
-  // their allowances where the result has them), the accuracy grade, and
-  // for a pair the centre distance with its allowances and the backlash.
+  std::string heading;    // the table's title: what is drawn, in the language spoken (UTF-8)
+  // The gear data: m, z (a helical gear's β, mt and hand), α, x, the
+  // circles, s, k and Wk, dp and M (with their allowances where the result
+  // has them), the accuracy grade, for a pair the centre distance with its
+  // allowances and the backlash, for a rack its place and travel.
   std::vector<TableRow> table;
 };
 
@@ -101,10 +121,11 @@ using TextSink = std::function<bool(std::string_view)>;
 void write_svg(const Drawing& d, const TextSink& out);
 
 // ASCII DXF (AutoCAD 2000), millimetres: layers OUTLINE, CIRCLES (each
-// circle in its linetype), CENTRE, and for a pair ACTION (the line of action).
-// The outline is one closed LWPOLYLINE of lines and arcs (biarcs or the
-// polyline), or with Béziers a SPLINE for each side of a tooth and an ARC
-// for each land, end to end.
+// circle in its linetype; a rack's pitch, tip and root lines in those of the
+// circles they stand for), CENTRE, and for a pair or a rack ACTION (the line
+// of action). A gear's outline is one closed LWPOLYLINE of lines and arcs
+// (biarcs or the polyline), or with Béziers a SPLINE for each side of a
+// tooth and an ARC for each land, end to end.
 void write_dxf(const Drawing& d, const TextSink& out);
 
 // Text gathered and handed to a sink in pieces of about 64 KiB.

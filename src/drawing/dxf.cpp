@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/drawing.hpp"
@@ -176,7 +177,24 @@ Extents gears_extents(const Drawing& d) {
     e.y0 = std::min(e.y0, o.centre.y - o.circles.ra);
     e.y1 = std::max(e.y1, o.centre.y + o.circles.ra);
   }
+  if (d.with_rack) {
+    e.x0 = std::min(e.x0, d.rack.shape.from);
+    e.x1 = std::max(e.x1, d.rack.shape.to);
+    e.y0 = std::min(e.y0, d.rack.shape.back);
+  }
   return e;
+}
+
+void rack_outline(Dxf& f, const std::string& owner, const RackShape& r) {
+  entity(f, "LWPOLYLINE", owner, "OUTLINE", "AcDbPolyline");
+  f.pair(90, int(r.size()));
+  f.pair(70, 1);  // closed
+  if (!f.writes()) return;
+  for_each_rack_point(r, [&](Point p, double) {
+    f.real(10, p.x);
+    f.real(20, p.y);
+    return f.pass();
+  });
 }
 
 // The gears and their table.
@@ -214,7 +232,7 @@ void table(Dxf& f, const std::string& owner, const Drawing& d, const TablePlace&
                       std::pair{Point{x1, bottom}, Point{x0, bottom}}, std::pair{Point{x0, bottom}, Point{x0, p.y0}}})
     line(f, owner, "TABLE", a, b);
   double y = p.y0 - kRow;
-  text(f, owner, x0 + 2, y, tr_utf8(pair ? "Soukolí čelních ozubených kol" : "Čelní ozubené kolo"));
+  text(f, owner, x0 + 2, y, d.heading);
   text(f, owner, x1 - 2, y, "Ratolin", true);
   line(f, owner, "TABLE", {x0, y - kRow * 0.4}, {x1, y - kRow * 0.4});
   const double first = pair ? x1 - 2 - p.cols.value : x1 - 2;
@@ -356,7 +374,7 @@ void body(Dxf& f, const Drawing& d, const Extents& e, const TablePlace& place) {
   }
   f.pair(0, "ENDTAB");
 
-  int layers = d.count == 2 ? 6 : 5;
+  int layers = d.count == 2 || d.with_rack ? 6 : 5;
   table_head(f, "LAYER", t.layer, layers);
   for (int i = 0; i < layers; ++i) {
     record(f, "LAYER", t.layer, "AcDbLayerTableRecord");
@@ -458,7 +476,22 @@ void body(Dxf& f, const Drawing& d, const Extents& e, const TablePlace& place) {
     }
     for (const Stroke& k : g.centre_mark()) line(f, t.model, "CENTRE", k.from, k.to);
   }
-  if (d.count == 2) line(f, t.model, "ACTION", d.action_from, d.action_to);
+  if (d.with_rack) {
+    const DrawnRack& r = d.rack;
+    rack_outline(f, t.model, r.shape);
+    const std::pair<Circle, double> lines[] = {
+        {Circle::reference, r.pitch_y()}, {Circle::tip, r.tip_y()}, {Circle::root, r.root_y()}};
+    for (const auto& [c, y] : lines) {
+      entity(f, "LINE", t.model, "CIRCLES", "AcDbLine", kCircleStyles[int(c)].linetype);
+      f.real(10, r.shape.from);
+      f.real(20, y);
+      f.real(30, 0);
+      f.real(11, r.shape.to);
+      f.real(21, y);
+      f.real(31, 0);
+    }
+  }
+  if (d.count == 2 || d.with_rack) line(f, t.model, "ACTION", d.action_from, d.action_to);
   table(f, t.model, d, place);
   f.pair(0, "ENDSEC");
 

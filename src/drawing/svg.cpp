@@ -64,17 +64,22 @@ std::string escaped(const std::string& t) {
   return out;
 }
 
-// The outline as one path, written while its points are generated.
 void bezier_path(const GearShape& o, Pieces& out);
 void arc_path(const GearShape& o, Pieces& out);
 
-void outline_path(const DrawnGear& g, const Pen& pen, Pieces& out) {
-  std::string& s = out.text();
+// A filled outline's path up to its first point.
+void path_start(const Pen& pen, std::string& s) {
   s += "<path fill=\"";
   s += kFill;
   s += "\" stroke=\"";
   s += kStroke;
   s += "\" stroke-width=\"" + millimetres(pen.outline) + "\" stroke-linejoin=\"round\" d=\"M";
+}
+
+// The outline as one path, written while its points are generated.
+void outline_path(const DrawnGear& g, const Pen& pen, Pieces& out) {
+  std::string& s = out.text();
+  path_start(pen, s);
   const GearShape& o = g.shape;
   if (o.curves.form != CurveForm::lines) {
     if (o.curves.form == CurveForm::beziers) bezier_path(o, out);
@@ -181,6 +186,19 @@ void arc_path(const GearShape& o, Pieces& out) {
   if (i > 0) segment(start);
 }
 
+// The rack's outline: one path of straight segments.
+void rack_path(const RackShape& r, const Pen& pen, Pieces& out) {
+  std::string& s = out.text();
+  path_start(pen, s);
+  bool first = true;
+  for_each_rack_point(r, [&](Point p, double) {
+    s += (first ? "" : "L") + svg_point(p);
+    first = false;
+    return out.pass();
+  });
+  s += "Z\"/>\n";
+}
+
 void circle(Point c, double r, const CircleStyle& st, const Pen& pen, std::string& s) {
   s += "<circle cx=\"" + millimetres(c.x) + "\" cy=\"" + millimetres(-c.y) + "\" r=\"" + millimetres(r) + "\" fill=\"none\" stroke=\"" + st.colour +
        "\" stroke-width=\"" + millimetres(pen.thin) + "\" stroke-dasharray=\"" + dashes(st.dashes, pen.dash) + "\"/>\n";
@@ -204,20 +222,26 @@ void text(double x, double y, const std::string& t, std::string& s, const char* 
 }  // namespace
 
 void write_svg(const Drawing& d, const TextSink& sink) {
-  const bool pair = d.count == 2;
+  const bool pair = d.count == 2, rack = d.with_rack;
+  const bool helical = d.gears[0].beta != 0;
   const GearCircles& a = d.gears[0].shape.circles;
   const GearCircles* b = pair ? &d.gears[1].shape.circles : nullptr;
   double ra_max = std::max(a.ra, pair ? b->ra : 0.0);
   double margin = std::max(5.0, 0.08 * ra_max);
   double left = -a.ra - margin, right = (pair ? d.aw + b->ra : a.ra) + margin;
   double top = ra_max + margin, bottom = -ra_max - margin;  // in the drawing's y
+  if (rack) {
+    left = std::min(left, d.rack.shape.from - margin);
+    right = std::max(right, d.rack.shape.to + margin);
+    bottom = std::min(bottom, d.rack.shape.back - margin);
+  }
 
   // The title block, in the corner below right of the gears: the gear data
   // table, as wide as its texts, at least as wide as it always was.
   const TableColumns cols = table_columns(d, kText);
-  const double width = std::max(pair ? 112.0 : 96.0, cols.width);
+  const double width = std::max(pair || rack ? 112.0 : 96.0, cols.width);
   const std::vector<TableRow>& rows = d.table;
-  const int legend = pair ? 5 : 4;
+  const int legend = pair || rack ? 5 : 4;
   // Title, rows, legend and the series' row, with their rules and margins.
   const double height = kRow * (rows.size() + legend + (pair ? 1 : 0) + 4.3);
   double bx = right, by = bottom + margin / 2 + height;  // its top left in the drawing's y
@@ -231,19 +255,34 @@ void write_svg(const Drawing& d, const TextSink& sink) {
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + millimetres(W) + "mm\" height=\"" + millimetres(H) + "mm\" viewBox=\"" +
        millimetres(left) + " " + millimetres(-top) + " " + millimetres(W) + " " + millimetres(H) + "\">\n";
   const std::string z = std::to_string(d.gears[0].z), m = shown_number(d.gears[0].m);
-  std::string title = pair ? worded(tr_utf8("Soukolí z = %s a %s, m = %s"), {z, std::to_string(d.gears[1].z), m})
-                           : worded(tr_utf8("Ozubené kolo z = %s, m = %s"), {z, m});
+  std::string title = pair   ? worded(tr_utf8("Soukolí z = %s a %s, m = %s"), {z, std::to_string(d.gears[1].z), m})
+                      : rack ? worded(tr_utf8("Ozubené kolo z = %s a hřeben, m = %s"), {z, m})
+                             : worded(tr_utf8("Ozubené kolo z = %s, m = %s"), {z, m});
+  if (helical)
+    title = worded(tr_utf8(d.gears[0].hand == Hand::right ? "%s, β = %s°, pravé stoupání" : "%s, β = %s°, levé stoupání"),
+                   {title, shown_number(d.gears[0].beta)});
   s += "<title>" + title + "</title>\n";
   s += "<rect x=\"" + millimetres(left) + "\" y=\"" + millimetres(-top) + "\" width=\"" + millimetres(W) + "\" height=\"" + millimetres(H) +
        "\" fill=\"#ffffff\"/>\n";
   const Pen pen = pen_for(d);
   for (int i = 0; i < d.count; ++i) outline_path(d.gears[i], pen, out);
+  if (rack) rack_path(d.rack.shape, pen, out);
   for (int i = 0; i < d.count; ++i) {
     const DrawnGear& g = d.gears[i];
     for (int c = 0; c < kCircles; ++c) circle(g.shape.centre, g.radius(Circle(c)), kCircleStyles[c], pen, s);
     centre_mark(g, pen, s);
   }
-  if (pair) {
+  if (rack) {
+    const DrawnRack& r = d.rack;
+    const Circle lines[] = {Circle::reference, Circle::tip, Circle::root};
+    const double ys[] = {r.pitch_y(), r.tip_y(), r.root_y()};
+    for (int i = 0; i < 3; ++i) {
+      const CircleStyle& st = kCircleStyles[int(lines[i])];
+      const std::string pattern = dashes(st.dashes, pen.dash);
+      line({r.shape.from, ys[i]}, {r.shape.to, ys[i]}, st.colour, pen.thin, s, pattern.c_str());
+    }
+  }
+  if (pair || rack) {
     line(d.action_from, d.action_to, "#d35400", pen.outline, s);
     s += "<circle cx=\"" + millimetres(d.pitch_point.x) + "\" cy=\"" + millimetres(-d.pitch_point.y) + "\" r=\"" +
          millimetres(std::max(0.3, 0.15 * d.gears[0].m)) + "\" fill=\"#d35400\"/>\n";
@@ -256,7 +295,7 @@ void write_svg(const Drawing& d, const TextSink& sink) {
   s += "<rect x=\"" + millimetres(x0) + "\" y=\"" + millimetres(y0) + "\" width=\"" + millimetres(width) + "\" height=\"" + millimetres(height) +
        "\" fill=\"#ffffff\" stroke=\"" + kStroke + "\" stroke-width=\"" + millimetres(kThick) + "\"/>\n";
   double y = y0 + kRow * 1.2;
-  text(x0 + 2, y, tr_utf8(pair ? "Soukolí čelních ozubených kol" : "Čelní ozubené kolo"), s, " font-weight=\"bold\"");
+  text(x0 + 2, y, d.heading, s, " font-weight=\"bold\"");
   text(x0 + width - 2, y, "Ratolin", s, " text-anchor=\"end\"");
   y += kRow * 0.5;
   line({x0, -y}, {x0 + width, -y}, kStroke, kThin, s);
@@ -279,7 +318,7 @@ void write_svg(const Drawing& d, const TextSink& sink) {
     line({x0 + 2, -(y - kText * 0.35)}, {x0 + 14, -(y - kText * 0.35)}, st.colour, kThick, s, st.dashes);
     text(x0 + 17, y, tr_utf8(st.legend), s);
   }
-  if (pair) {
+  if (pair || rack) {
     y += kRow;
     line({x0 + 2, -(y - kText * 0.35)}, {x0 + 14, -(y - kText * 0.35)}, "#d35400", kThick, s);
     text(x0 + 17, y, tr_utf8("přímka záběru"), s);

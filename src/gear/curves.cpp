@@ -201,10 +201,14 @@ HalfTooth::Polar polar(Vec v) { return {math::hypot(v.x, v.y), math::atan2(v.x, 
 }  // namespace
 
 std::string half_tooth_curves(double m, int z, double x, double ra, CurveForm form, HalfToothCurves& out) {
+  return half_tooth_curves(HelicalGear{m, double(z), x, 0}, ra, form, out);
+}
+
+std::string half_tooth_curves(const HelicalGear& g, double ra, CurveForm form, HalfToothCurves& out) {
   out = {};
   out.form = form;
   ToothForm f;
-  if (std::string why = tooth_form(m, z, x, ra, f); !why.empty()) return why;
+  if (std::string why = tooth_form(g, ra, f); !why.empty()) return why;
   if (form == CurveForm::lines) return {};
   const Curve fillet{&f.gen, true}, flank{&f.gen, false};
   const Vec start = of(f.gen.fillet(0)), join = of(f.gen.fillet(f.beta_end));

@@ -33,7 +33,8 @@ struct HalfToothCurves {
 };
 
 // The curves of the half tooth in the given form (lines: none), or why the
-// gear has no tooth, as half_tooth.
+// gear has no tooth, as half_tooth; a helical gear's in its transverse section.
 std::string half_tooth_curves(double m, int z, double x, double ra, CurveForm form, HalfToothCurves& out);
+std::string half_tooth_curves(const HelicalGear& g, double ra, CurveForm form, HalfToothCurves& out);
 
 }  // namespace ratolin

@@ -2,19 +2,20 @@
 // drawings alike. The cutter is the basic rack of gear/inspection.hpp.
 #pragma once
 
-#include "gear/inspection.hpp"
+#include "gear/helical.hpp"
 #include "gear/verdict.hpp"
 
 namespace ratolin {
 
 // Below this tip thickness a tip counts as practically pointed: the usual
-// least tip thickness of a generated spur gear, 0.2·m.
+// least tip thickness of a generated spur gear, 0.2·m (of a helical gear in
+// the normal section, 0.2·mn).
 inline constexpr double kLeastTipThickness = 0.2;  // times m
 
 struct Cut {
   double form_diameter = 0;  // where the usable involute begins (NaN without a tooth)
   bool undercut = false;     // the fillet cuts into the involute above the base circle
-  double sa = 0;             // tip thickness at the tip made
+  double sa = 0;             // tip thickness at the tip made (transverse)
   Verdict made;   // unsound when the cutter leaves no tooth, and why
   Verdict shift;  // warning: too few teeth for this x, with the x that would do
   Verdict tip;    // warning: a practically pointed tip (a pointed one is not made)
@@ -22,6 +23,10 @@ struct Cut {
 
 Cut cut(const Gear& g);             // with its own tip, m·(z + 2 + 2x)
 Cut cut(const Gear& g, double da);  // with a tip of its own (a pair's shortened one)
+// A helical gear, judged in the transverse section that the transverse
+// section of its rack generates; too few teeth by the virtual teeth z/cos³β.
+Cut cut(const HelicalGear& g);
+Cut cut(const HelicalGear& g, double da);
 
 // The profile shifts that clear "too few teeth" and keep a tooth, for a
 // gear of z teeth: from the least x of the program's rule, x_min =
@@ -33,6 +38,8 @@ struct ShiftRange {
   double pointed = 0;  // from here on sa ≤ 0 (the most accepted x when never)
   Verdict advice;      // sound: "x from … to …"; warning: only with a thin tip; unsound: no x
 };
-ShiftRange shift_range(double z);
+// With beta, of a helical gear: x_min of its virtual teeth, the tip's
+// thickness in the normal section.
+ShiftRange shift_range(double z, double beta = 0);
 
 }  // namespace ratolin

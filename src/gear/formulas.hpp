@@ -84,6 +84,17 @@ double value(typename T::Variable* p) {
   return T::value(*p);
 }
 
+// cos β of a table that knows a helix angle (the engine's, for a helical
+// gear, whose m is the normal module): the reference circle is then z / cos β
+// modules. A table without one, as the program's form, is a spur gear's.
+template <class T>
+double helix_cos(const T& t) {
+  if constexpr (requires { t.helix(); }) return t.helix();
+  else return 1.0;
+}
+// The teeth on the reference circle, in modules: z itself at cos β = 1.
+inline double on_reference(double z, double cos_beta) { return cos_beta != 1.0 ? z / cos_beta : z; }
+
 // A diameter of the unshifted gear moved by the profile shift, and back;
 // untouched at 0.
 inline double shifted(double v, double m, double x) { return x != 0.0 ? v + 2.0 * x * m : v; }
@@ -133,7 +144,8 @@ std::int16_t from_m_or_t(T& t, const char* name, FromM from_m, FromT from_t) {
 
 }  // namespace formula
 
-// m: D / z, Da / (z + 2 + 2x), Df / (z − 2.5 + 2x), t / π. z is looked up
+// m: D / z, Da / (z + 2 + 2x), Df / (z − 2.5 + 2x), t / π (z / cos β for z
+// with a helix). z is looked up
 // anew for each of the first three; a teeth term of zero ends the routine
 // with no module, without trying the pitch.
 template <VariableTable T>
@@ -142,19 +154,19 @@ std::int16_t formula_m(T& t) {
   auto* m = own(t, "m");
   if (m == nullptr) return kFormulaFailed;
   if (T::input(*m)) return kFormulaDone;
-  const double x = t.shift();
+  const double x = t.shift(), c = helix_cos(t);
   {
     auto* z = t.find("z");
     auto* d = t.find("D");
     if (z == nullptr || d == nullptr) return missing(t);
-    if (value<T>(d) != 0.0 && value<T>(z) != 0.0) return store<T>(m, value<T>(d) / value<T>(z));
+    if (value<T>(d) != 0.0 && value<T>(z) != 0.0) return store<T>(m, value<T>(d) / on_reference(value<T>(z), c));
   }
   {
     auto* z = t.find("z");
     auto* da = t.find("Da");
     if (z == nullptr || da == nullptr) return missing(t);
     if (value<T>(da) != 0.0 && value<T>(z) != 0.0) {
-      double teeth = value<T>(z) + 2.0;
+      double teeth = on_reference(value<T>(z), c) + 2.0;
       if (x != 0.0) teeth = teeth + 2.0 * x;
       if (teeth == 0.0) return none<T>(m);
       return store<T>(m, value<T>(da) / teeth);
@@ -165,7 +177,7 @@ std::int16_t formula_m(T& t) {
     auto* df = t.find("Df");
     if (z == nullptr || df == nullptr) return missing(t);
     if (value<T>(df) != 0.0 && value<T>(z) != 0.0) {
-      double teeth = value<T>(z) - 2.5;
+      double teeth = on_reference(value<T>(z), c) - 2.5;
       if (x != 0.0) teeth = teeth + 2.0 * x;
       if (teeth == 0.0) return none<T>(m);
       return store<T>(m, value<T>(df) / teeth);
@@ -177,7 +189,7 @@ std::int16_t formula_m(T& t) {
   return none<T>(m);
 }
 
-// D: m · z, Da − 2m (− 2xm), Df + 2.5m (− 2xm); m is looked up once, for all three.
+// D: m · z (/ cos β), Da − 2m (− 2xm), Df + 2.5m (− 2xm); m is looked up once, for all three.
 template <VariableTable T>
 std::int16_t formula_d(T& t) {
   using namespace formula;
@@ -189,7 +201,7 @@ std::int16_t formula_d(T& t) {
   auto* m = t.find("m");
   if (z == nullptr || m == nullptr) return missing(t);
   const double mv = value<T>(m);
-  if (value<T>(z) != 0.0 && mv != 0.0) return store<T>(d, mv * value<T>(z));
+  if (value<T>(z) != 0.0 && mv != 0.0) return store<T>(d, mv * on_reference(value<T>(z), helix_cos(t)));
   auto* da = t.find("Da");
   if (da == nullptr) return missing(t);
   if (value<T>(da) != 0.0 && mv != 0.0) return store<T>(d, unshifted(value<T>(da) - 2.0 * mv, mv, x));
@@ -199,7 +211,7 @@ std::int16_t formula_d(T& t) {
   return none<T>(d);
 }
 
-// z: D / m; with D zero that is 0.0, and still done.
+// z: D / m (· cos β); with D zero that is 0.0, and still done.
 template <VariableTable T>
 std::int16_t formula_z(T& t) {
   using namespace formula;
@@ -209,7 +221,8 @@ std::int16_t formula_z(T& t) {
   auto* m = t.find("m");
   auto* d = t.find("D");
   if (m == nullptr || d == nullptr) return missing(t);
-  if (value<T>(m) != 0.0) return store<T>(z, value<T>(d) / value<T>(m));
+  const double c = helix_cos(t);
+  if (value<T>(m) != 0.0) return store<T>(z, c != 1.0 ? value<T>(d) / value<T>(m) * c : value<T>(d) / value<T>(m));
   return none<T>(z);
 }
 
@@ -303,7 +316,8 @@ class ValueTable {
     bool input = false;
   };
 
-  explicit ValueTable(double x = 0.0) : x_(x) {}
+  // cos_beta: of a helical gear's helix angle, m being the normal module.
+  explicit ValueTable(double x = 0.0, double cos_beta = 1.0) : x_(x), cos_beta_(cos_beta) {}
 
   Variable* find(const char* name);
   static double& value(Variable& v) { return v.value; }
@@ -311,6 +325,7 @@ class ValueTable {
   void own_missing(const char*) {}  // never: all thirteen are there
   void some_missing() {}
   double shift() const { return x_; }
+  double helix() const { return cos_beta_; }
 
   Variable& operator[](Quantity q) { return slots_[index_of(q)]; }
   const Variable& operator[](Quantity q) const { return slots_[index_of(q)]; }
@@ -321,6 +336,7 @@ class ValueTable {
  private:
   std::array<Variable, kQuantities> slots_{};
   double x_;
+  double cos_beta_;
 };
 
 }  // namespace ratolin

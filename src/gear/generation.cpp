@@ -35,29 +35,34 @@ double fillet_reach(const Generation& g, double beta_end) {
 
 }  // namespace
 
-std::string tooth_form(double m, double z, double x, double ra, ToothForm& out) {
+std::string tooth_form(const HelicalGear& gear, double ra, ToothForm& out) {
   out = {};
-  if (!(m > 0) || !(z >= 3)) return "Kolo potřebuje kladný modul a nejméně 3 zuby";
-  const Gear gear{m, z, x};
-  out.r = m * z / 2;
+  const double m = gear.mn;
+  if (!(m > 0) || !(gear.z >= 3)) return "Kolo potřebuje kladný modul a nejméně 3 zuby";
+  const double alpha = transverse_pressure_angle(gear.beta);
+  out.r = reference_diameter(gear) / 2;
   out.rb = base_diameter(gear) / 2;
   out.ra = ra;
   out.rf = root_diameter(gear) / 2;
   out.s = tooth_thickness(gear);
-  out.half_pitch = kPi / z;
+  out.inv_a = involute(alpha);
+  out.half_pitch = kPi / gear.z;
   if (!(out.rf > 0)) return "Patní kružnice by neměla kladný průměr";
   if (!(ra > out.rb && out.psi(ra) > 0))
     return "Zub vychází špičatý (tloušťka hlavy sa ≤ 0): kolo s touto korekcí nemá hlavovou kružnici Da";
 
   Generation& g = out.gen;
-  g.m = m;
+  g.m = transverse_module(gear);
   g.r = out.r;
-  g.xm = x * m;
+  g.xm = gear.x * m;
   g.rho = kRackFillet * m;
+  g.cos_b = math::cos(gear.beta);
+  g.stretch = 1 / g.cos_b;
+  g.tan_a = math::tan(alpha);
   g.vc = kRackDedendum * m - g.rho;
-  g.uc = kPi * m / 4 - g.vc * math::tan(kRackAngle) - g.rho / math::cos(kRackAngle);
+  g.uc = (kPi * m / 4 - g.vc * math::tan(kRackAngle) - g.rho / math::cos(kRackAngle)) * g.stretch;
 
-  const double r = out.r, sin2 = math::sin(kRackAngle) * math::sin(kRackAngle);
+  const double r = out.r, sin2 = math::sin(alpha) * math::sin(alpha);
   const double w_lim = -r * sin2;  // touches on the base circle: below it the flank undercuts
   const double w_fillet_end = g.xm - (g.vc + g.rho * math::sin(kRackAngle));
   // The flank's height that reaches a radius on the involute's own branch.

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "gear/constants.hpp"
 #include "gear/cutting.hpp"
 #include "gear/math.hpp"
+#include "gear/wording.hpp"
 
 namespace ratolin {
 
@@ -18,7 +20,7 @@ const double kInvN = involute(kRackAngle);
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The transverse section's angles. β = 0 takes the rack's own angle rather
-// than atan(tan αn), so that a spur gear gives the spur functions' bits.
+// than atan(tan αn), so that a spur gear gives the bits it always had.
 struct Transverse {
   double cos_b;  // cos β
   double alpha, tan_a, sin_a, cos_a, inv_a;
@@ -37,6 +39,8 @@ Transverse transverse(double beta) {
   return t;
 }
 
+bool even(double z) { return std::fmod(z, 2.0) == 0.0; }
+
 // Along the transverse line of action from the base circle's tangency point:
 // the roll length where the involute begins (0 when the rack undercuts). The
 // rack's straight flank ends at one depth in the normal and the transverse
@@ -48,28 +52,25 @@ double start_roll(const HelicalGear& g, const Transverse& t) {
   return roll > 0 ? roll : 0.0;
 }
 
-// Wk / mn; the spur gear's span_per_module when β = 0.
+// The roll length of a point at the diameter d on the transverse line of action.
+double roll_at(const HelicalGear& g, double d) {
+  double r = d / 2, rb = base_diameter(g) / 2;
+  return std::sqrt(r * r - rb * rb);
+}
+
+// Wk / mn.
 double span_per_normal_module(double z, double x, double beta, int k) {
   return kCosN * (kPi * (k - 0.5) + z * transverse(beta).inv_a) + 2 * x * kSinN;
 }
 
-// Where the mate's tip must stay above: the usable involute. For a spur gear
-// the cutter's judgement finds it above an undercut; a helical gear's
-// transverse fillet is not judged yet, so there it is the straight flank's reach.
-double usable_start_roll(const HelicalGear& g, const Transverse& t) {
-  if (g.beta == 0) {
-    Cut c = cut(Gear{g.mn, g.z, g.x}, tip_diameter(g));
-    if (std::isfinite(c.form_diameter)) {
-      double r = c.form_diameter / 2, rb = base_diameter(g) / 2;
-      return std::sqrt(r * r - rb * rb);
-    }
+const char* misfit_reason(Misfit m) {
+  switch (m) {
+    case Misfit::none: break;
+    case Misfit::modules: return "Kola nezaberou: mají různé normálové moduly";
+    case Misfit::helix_angles: return "Kola nezaberou: mají různé úhly sklonu zubů beta";
+    case Misfit::hands: return "Kola nezaberou: vnější kola se šikmými zuby potřebují opačný smysl stoupání (pravé s levým)";
   }
-  return start_roll(g, t);
-}
-
-double tip_roll(const HelicalGear& g) {
-  double ra = tip_diameter(g) / 2, rb = base_diameter(g) / 2;
-  return std::sqrt(ra * ra - rb * rb);
+  return "";
 }
 
 }  // namespace
@@ -105,16 +106,19 @@ double tooth_thickness(const HelicalGear& g) { return transverse_module(g) * (kP
 
 double normal_tooth_thickness(const HelicalGear& g) { return g.mn * (kPi / 2 + 2 * g.x * kTanN); }
 
-double tip_thickness(const HelicalGear& g) {
-  Transverse t = transverse(g.beta);
-  double da = tip_diameter(g);
+double tip_thickness(const HelicalGear& g) { return tip_thickness(g, tip_diameter(g)); }
+
+double tip_thickness(const HelicalGear& g, double da) {
   double alpha_a = math::acos(base_diameter(g) / da);
-  return da * (tooth_thickness(g) / (transverse_module(g) * g.z) + t.inv_a - involute(alpha_a));
+  return da * (tooth_thickness(g) / (transverse_module(g) * g.z) + transverse(g.beta).inv_a - involute(alpha_a));
 }
 
-double normal_tip_thickness(const HelicalGear& g) {
-  double beta_a = math::atan(math::tan(g.beta) * tip_diameter(g) / reference_diameter(g));
-  return tip_thickness(g) * math::cos(beta_a);
+double normal_tip_thickness(const HelicalGear& g) { return normal_tip_thickness(g, tip_diameter(g)); }
+
+double normal_tip_thickness(const HelicalGear& g, double da) {
+  double sat = tip_thickness(g, da);
+  if (g.beta == 0) return sat;
+  return sat * math::cos(math::atan(math::tan(g.beta) * da / reference_diameter(g)));
 }
 
 double involute_start_diameter(const HelicalGear& g) {
@@ -128,6 +132,8 @@ double virtual_teeth(const HelicalGear& g) {
 }
 
 double span_virtual_teeth(const HelicalGear& g) { return g.z * transverse(g.beta).inv_a / kInvN; }
+
+double least_shift(const HelicalGear& g) { return least_shift(virtual_teeth(g)); }
 
 bool too_few_teeth(const HelicalGear& g) { return too_few_teeth(virtual_teeth(g), g.x); }
 
@@ -147,20 +153,12 @@ int span_teeth(const HelicalGear& g) {
 double span(const HelicalGear& g, int k) { return g.mn * span_per_normal_module(g.z, g.x, g.beta, k); }
 
 double span_contact_diameter(const HelicalGear& g, int k) {
-  double db = base_diameter(g), along = span(g, k) * transverse(g.beta).cos_bb;
-  return std::sqrt(db * db + along * along);
+  return math::hypot(base_diameter(g), span(g, k) * transverse(g.beta).cos_bb);
 }
 
 double span_least_face(const HelicalGear& g, int k) {
   if (g.beta == 0) return 0.0;
   return span(g, k) * math::sin(base_helix_angle(g.beta)) + kSpanFaceMargin;
-}
-
-SpanFault span_fault(const HelicalGear& g, int k) {
-  if (g.beta != 0 && !(g.b >= span_least_face(g, k))) return SpanFault::face_too_narrow;
-  double dm = span_contact_diameter(g, k);
-  if (!(dm > involute_start_diameter(g) && dm < tip_diameter(g))) return SpanFault::off_the_flank;
-  return SpanFault::none;
 }
 
 double ball_dimension(const HelicalGear& g, double dp) {
@@ -170,7 +168,7 @@ double ball_dimension(const HelicalGear& g, double dp) {
   // diameter dp / cos βb: the flank's normal leans by βb out of that plane.
   double phi = inverse_involute(dp / (db * t.cos_bb) - kPi / (2 * g.z) + t.inv_a + 2 * g.x * kTanN / g.z);
   double dm = db / math::cos(phi);
-  return (std::fmod(g.z, 2.0) == 0.0 ? dm : dm * math::cos(kPi / (2 * g.z))) + dp;
+  return (even(g.z) ? dm : dm * math::cos(kPi / (2 * g.z))) + dp;
 }
 
 double normal_module_from_span(double wk, int k, double z, double x, double beta) {
@@ -178,19 +176,26 @@ double normal_module_from_span(double wk, int k, double z, double x, double beta
   return m > 0 && std::isfinite(m) ? m : 0.0;
 }
 
-HelicalInspection inspect(const HelicalGear& g, double dp, int k) {
-  HelicalInspection r{};
-  r.db = base_diameter(g);
-  r.st = tooth_thickness(g);
-  r.sn = normal_tooth_thickness(g);
-  r.sat = tip_thickness(g);
-  r.san = normal_tip_thickness(g);
-  r.k = k > 0 ? k : span_teeth(g);
-  r.wk = span(g, r.k);
-  r.dp = dp > 0 ? dp : kPinPerModule * g.mn;
-  r.mb = ball_dimension(g, r.dp);
-  r.span_fault = span_fault(g, r.k);
-  return r;
+double normal_module_from_balls(double mb, double dp, double z, double x, double beta) {
+  if (!(mb > dp && dp > 0 && z > 0)) return 0.0;
+  Transverse t = transverse(beta);
+  // With mn unknown the ball circle's angle φ is: inv φ = K / cos φ + c0;
+  // the difference falls to its least at sin φ = K and then rises for good.
+  double c = even(z) ? 1.0 : math::cos(kPi / (2 * z));
+  double k = dp * c / (mb - dp) / t.cos_bb;
+  double c0 = -kPi / (2 * z) + t.inv_a + 2 * x * kTanN / z;
+  auto f = [&](double phi) { return math::tan(phi) - phi - c0 - k / math::cos(phi); };
+  if (k >= 1) return 0.0;
+  double lo = math::asin(k), hi = kPi / 2;
+  if (!(f(lo) < 0)) return 0.0;
+  for (int i = 0; i < 200; ++i) {
+    double mid = lo + (hi - lo) / 2;
+    if (mid <= lo || mid >= hi) break;
+    (f(mid) < 0 ? lo : hi) = mid;
+  }
+  // db = mn·z·cos αt / cos β.
+  double m = (mb - dp) * math::cos(lo) / (c * z * t.cos_a) * t.cos_b;
+  return m > 0 && std::isfinite(m) ? m : 0.0;
 }
 
 Misfit misfit(const HelicalGear& g1, const HelicalGear& g2) {
@@ -200,39 +205,93 @@ Misfit misfit(const HelicalGear& g1, const HelicalGear& g2) {
   return Misfit::none;
 }
 
-HelicalMesh mesh(const HelicalGear& g1, const HelicalGear& g2) {
+double tip_shortening(const HelicalGear& g1, const HelicalGear& g2, double aw) {
+  if (g1.x + g2.x == 0) return 0.0;
+  double a = g1.mn * (g1.z + g2.z) / 2 / math::cos(g1.beta);
+  return g1.x + g2.x - (aw - a) / g1.mn;
+}
+
+HelicalMesh mesh(const HelicalGear& g1, const HelicalGear& g2, Tips tips) {
   HelicalMesh r{};
   r.misfit = misfit(g1, g2);
   if (r.misfit != Misfit::none) {
-    r.a = r.aw = r.alpha_wt = r.i = r.y = r.tip_shortening = r.c1 = r.c2 = kNaN;
+    r.a = r.aw = r.alpha_w = r.i = r.y = r.k = r.da1 = r.da2 = r.sa1 = r.sa2 = r.c1 = r.c2 = kNaN;
     r.eps_a = r.eps_b = r.eps_g = kNaN;
+    r.assembly = unsound(misfit_reason(r.misfit));
     return r;
   }
-  Transverse t = transverse(g1.beta);
-  double mt = transverse_module(g1);
-  r.a = g1.mn * (g1.z + g2.z) / 2 / t.cos_b;
+  const Transverse t = transverse(g1.beta);
+  const double mn = g1.mn;
+  r.a = mn * (g1.z + g2.z) / 2 / t.cos_b;
   r.i = g2.z / g1.z;
   double shift = g1.x + g2.x;
   // Without a shift sum the pair works on its reference circles, exactly.
-  r.alpha_wt = shift == 0 ? t.alpha : inverse_involute(t.inv_a + 2 * kTanN * shift / (g1.z + g2.z));
-  r.aw = r.a * (t.cos_a / math::cos(r.alpha_wt));
-  r.y = (r.aw - r.a) / g1.mn;
-  r.tip_shortening = shift - r.y;
-  r.c1 = r.aw - (tip_diameter(g1) + root_diameter(g2)) / 2;
-  r.c2 = r.aw - (tip_diameter(g2) + root_diameter(g1)) / 2;
-  double line = r.aw * math::sin(r.alpha_wt);  // between the two tangency points
-  double tip1 = tip_roll(g1), tip2 = tip_roll(g2);
-  r.eps_a = (tip1 + tip2 - line) / (kPi * mt * t.cos_a);
-  r.eps_b = std::fmin(g1.b, g2.b) * math::sin(g1.beta) / (kPi * g1.mn);
+  r.alpha_w = shift == 0 ? t.alpha : inverse_involute(t.inv_a + 2 * kTanN * shift / (g1.z + g2.z));
+  r.aw = r.a * (t.cos_a / math::cos(r.alpha_w));
+  r.y = (r.aw - r.a) / mn;
+  r.k = tip_shortening(g1, g2, r.aw);
+  // Shortened, the pair's k replaces what the gears were given.
+  auto tip = [&](HelicalGear g) {
+    if (tips != Tips::shortened || !(r.k > 0)) return tip_diameter(g);
+    g.tip_shortening = 0;
+    return tip_diameter(g) - 2 * r.k * mn;
+  };
+  r.da1 = tip(g1);
+  r.da2 = tip(g2);
+  r.sa1 = tip_thickness(g1, r.da1);
+  r.sa2 = tip_thickness(g2, r.da2);
+  r.c1 = r.aw - r.da1 / 2 - root_diameter(g2) / 2;
+  r.c2 = r.aw - r.da2 / 2 - root_diameter(g1) / 2;
+  r.eps_b = std::fmin(g1.b, g2.b) * math::sin(g1.beta) / (kPi * mn);
+  if (!std::isfinite(r.alpha_w)) {
+    r.assembly = unsound("Soukolí nelze sestavit: součet posunutí x + x2 je na z + z2 zubů příliš záporný");
+    r.eps_a = r.eps_g = NAN;
+    r.interferes_1 = r.interferes_2 = false;
+    return r;
+  }
+  if (!(r.c1 >= 0) || !(r.c2 >= 0)) {
+    const bool full = tips == Tips::full;
+    r.clearance = unsound(
+        !(r.c1 >= 0)
+            ? worded(full ? "Hlava kola zasahuje do patní kružnice protikola: hlavová vůle c = %s mm (hlavy nezkrácené)"
+                          : "Hlava kola zasahuje do patní kružnice protikola: hlavová vůle c = %s mm",
+                     {shown(r.c1)})
+            : worded(full ? "Hlava protikola zasahuje do patní kružnice kola: hlavová vůle c2 = %s mm (hlavy nezkrácené)"
+                          : "Hlava protikola zasahuje do patní kružnice kola: hlavová vůle c2 = %s mm",
+                     {shown(r.c2)}));
+  }
+  Cut cut1 = cut(g1, r.da1), cut2 = cut(g2, r.da2);
+  r.tip_1 = cut1.made.unsound() ? cut1.made : cut1.tip;
+  r.tip_2 = cut2.made.unsound() ? unsound(worded("Protikolo: %s", {cut2.made.reason}))
+                                : cut2.tip.sound() ? cut2.tip : warning(worded("Protikolo: %s", {cut2.tip.reason}));
+  double line = r.aw * math::sin(r.alpha_w);  // between the two tangency points
+  double tip1 = roll_at(g1, r.da1), tip2 = roll_at(g2, r.da2);
+  r.eps_a = (tip1 + tip2 - line) / (kPi * transverse_module(g1) * t.cos_a);
   r.eps_g = r.eps_a + r.eps_b;
-  r.interferes_1 = !(line - tip2 >= usable_start_roll(g1, t));
-  r.interferes_2 = !(line - tip1 >= usable_start_roll(g2, t));
+  // The mate's tip must stay on the usable involute, where the cutter left one.
+  auto start = [&](const HelicalGear& g, const Cut& c) {
+    return std::isfinite(c.form_diameter) ? roll_at(g, c.form_diameter) : start_roll(g, t);
+  };
+  r.interferes_1 = !(line - tip2 >= start(g1, cut1));
+  r.interferes_2 = !(line - tip1 >= start(g2, cut2));
+  // A helical pair runs smoothly on its total contact ratio.
+  if (g1.beta == 0 && !(r.eps_a >= kLeastContactRatio))
+    r.contact = unsound(worded("Součinitel záběru eps_a = %s je menší než 1.1: kola nezabírají plynule", {shown(r.eps_a)}));
+  else if (g1.beta != 0 && !(r.eps_g >= kLeastContactRatio))
+    r.contact = unsound(
+        worded("Celkový součinitel záběru eps_g = %s je menší než 1.1: kola nezabírají plynule", {shown(r.eps_g)}));
+  const char* into_1 = "Interference: hlava protikola zasahuje pod začátek evolventy kola";
+  const char* into_2 = "Interference: hlava kola zasahuje pod začátek evolventy protikola";
+  if (r.interferes_1 || r.interferes_2)
+    r.interference = unsound(r.interferes_1 && r.interferes_2 ? worded("%s; %s", {into_1, into_2})
+                             : r.interferes_1                 ? into_1
+                                                              : into_2);
   return r;
 }
 
 HelicalGear shortened(const HelicalGear& g, const HelicalMesh& m) {
   HelicalGear s = g;
-  s.tip_shortening = m.tip_shortening;
+  s.tip_shortening = m.k;
   return s;
 }
 

@@ -1,8 +1,9 @@
-// Helical gears of the form's basic rack, which stands in the normal section
-// (αn = 20°, addendum mn, dedendum 1.25·mn, root fillet 0.38·mn): the module
-// series and the profile shift apply to the normal module. Every transverse
-// quantity is the spur gear's of the transverse module and pressure angle;
-// with β = 0 each function gives gear/inspection.hpp's result to the bit.
+// Cylindrical gears of the form's basic rack, which stands in the normal
+// section (αn = 20°, addendum mn, dedendum 1.25·mn, root fillet 0.38·mn):
+// the module series and the profile shift apply to the normal module. Every
+// transverse quantity is the spur gear's of the transverse module and
+// pressure angle, and the spur gear is the case β = 0: gear/inspection.hpp's
+// functions are these, called with β = 0, so the two never differ.
 // Angles in radians, lengths in millimetres; pure functions of their arguments.
 #pragma once
 
@@ -20,7 +21,7 @@ struct HelicalGear {
   double beta;  // helix angle on the reference cylinder, 0 ≤ β < π/2; the hand says which way
   Hand hand = Hand::right;
   double b = 0;               // face width; 0 when not known
-  double tip_shortening = 0;  // k: the tip circle less by 2·k·mn, as a pair asks (HelicalMesh)
+  double tip_shortening = 0;  // k: the tip circle less by 2·k·mn, as a pair asks (mesh)
 };
 
 // The spur gear as a helical one of β = 0.
@@ -39,8 +40,11 @@ double lead(const HelicalGear& g);                // pz = π·d / tan β; infini
 double tooth_thickness(const HelicalGear& g);         // st, an arc of the reference circle
 double normal_tooth_thickness(const HelicalGear& g);  // sn = mn·(π/2 + 2x·tan αn) = st·cos β
 double tip_thickness(const HelicalGear& g);           // sat, an arc of the tip circle
+double tip_thickness(const HelicalGear& g, double da);  // on a tip circle of its own
 double normal_tip_thickness(const HelicalGear& g);    // san = sat·cos βa, tan βa = tan β·da/d
-// Where the involute begins in the transverse section (as for a spur gear).
+double normal_tip_thickness(const HelicalGear& g, double da);
+// Where the straight flank of the rack ends on the gear in the transverse
+// section, or the base circle when the rack undercuts the tooth.
 double involute_start_diameter(const HelicalGear& g);
 
 // The virtual numbers of teeth, the spur gears the normal section stands for.
@@ -50,6 +54,7 @@ double involute_start_diameter(const HelicalGear& g);
 double virtual_teeth(const HelicalGear& g);
 double span_virtual_teeth(const HelicalGear& g);
 bool too_few_teeth(const HelicalGear& g);
+double least_shift(const HelicalGear& g);  // (14 − zn)/17, zn = z / cos³β
 
 // Span in the normal plane: two parallel anvils that touch the outer flanks
 // of k teeth each along a line of the helicoid. k by the standard rule: the
@@ -62,29 +67,26 @@ double span_contact_diameter(const HelicalGear& g, int k);
 // that and the room the anvils take beyond it.
 inline constexpr double kSpanFaceMargin = 5.0;  // mm
 double span_least_face(const HelicalGear& g, int k);  // Wk·sin βb + kSpanFaceMargin; 0 for β = 0
-enum class SpanFault {
-  none,
-  face_too_narrow,  // b < span_least_face (a helical gear of unknown face width too)
-  off_the_flank,    // the contact circle is not between the involute's start and the tip
-};
-SpanFault span_fault(const HelicalGear& g, int k);
 
-// M over two balls of diameter dp, each touching both flanks of a space on
-// the helicoids; for odd z the balls stand in one transverse plane, in the
-// spaces nearest to opposite.
+// M over two balls (pins for a spur gear) of diameter dp, each touching both
+// flanks of a space on the helicoids; for odd z the balls stand in one
+// transverse plane, in the spaces nearest to opposite.
 double ball_dimension(const HelicalGear& g, double dp);
 
-// The normal module a span came from, β known; 0 when none is positive.
+// The normal module a span or a dimension over balls came from, β known;
+// 0 when none is positive.
 double normal_module_from_span(double wk, int k, double z, double x, double beta);
+double normal_module_from_balls(double mb, double dp, double z, double x, double beta);
 
-// What a helical gear is checked by.
-struct HelicalInspection {
-  double db, st, sn, sat, san;
-  int k;
-  double wk, dp, mb;  // span over k teeth, ball diameter, dimension over balls
-  SpanFault span_fault;
+// What a helical gear is checked by: the spur gear's inspection in the
+// transverse section (s and sa are st and sat, mp is over balls), the
+// span's and the balls' verdicts (gear/measurement.hpp) with the face width
+// the anvils need, and the normal thicknesses.
+struct HelicalInspection : Inspection {
+  double sn = 0, san = 0;
 };
-// dp 0: kPinPerModule·mn; k 0: the standard rule.
+// dp 0: kPinPerModule·mn; k 0: the standard rule where that k can be
+// measured, else the middle of those that can.
 HelicalInspection inspect(const HelicalGear& g, double dp = 0, int k = 0);
 
 // Why two gears cannot run together on parallel axes.
@@ -96,26 +98,20 @@ enum class Misfit {
 };
 Misfit misfit(const HelicalGear& g1, const HelicalGear& g2);
 
-// Two external helical gears in mesh without backlash. A misfit leaves every
-// number NaN.
-struct HelicalMesh {
+// Two external gears in mesh without backlash, by the spur pair's rules in
+// the transverse section: alpha_w is the working transverse pressure angle,
+// y and k are in mn, the tips shortened by default, eps_a of the tips the
+// pair has, interference against each gear's usable involute. A misfit
+// leaves every number NaN and the assembly unsound.
+struct HelicalMesh : Mesh {
   Misfit misfit = Misfit::none;
-  double a;         // reference centre distance, mn·(z1 + z2) / (2·cos β)
-  double aw;        // working centre distance
-  double alpha_wt;  // working transverse pressure angle
-  double i;         // ratio z2 / z1
-  double y;         // centre distance modification coefficient, (aw − a) / mn
-  // k = x1 + x2 − y (never negative): both tips shortened by k·mn keep the
-  // bottom clearance at 0.25·mn.
-  double tip_shortening;
-  double c1, c2;  // bottom clearance under the first gear's tip and under the mate's
-  double eps_a;   // transverse contact ratio, of the tips as given
-  double eps_b;   // overlap ratio b·sin β / (π·mn), b the narrower face
-  double eps_g;   // total contact ratio
-  bool interferes_1;  // the mate's tip reaches below the involute of the first gear
-  bool interferes_2;  // the first gear's tip reaches below the mate's
+  double eps_b = 0;  // overlap ratio b·sin β / (π·mn), b the narrower face
+  double eps_g = 0;  // total contact ratio eps_a + eps_b
 };
-HelicalMesh mesh(const HelicalGear& g1, const HelicalGear& g2);
+HelicalMesh mesh(const HelicalGear& g1, const HelicalGear& g2, Tips tips = Tips::shortened);
+
+// k at the working centre distance aw; 0 without a shift sum.
+double tip_shortening(const HelicalGear& g1, const HelicalGear& g2, double aw);
 
 // The pair's gear with its tip shortened as the pair asks.
 HelicalGear shortened(const HelicalGear& g, const HelicalMesh& m);

@@ -38,7 +38,8 @@ bool meaningless(double v);
 // "Nutná korekce": too few teeth for the profile shift x (below 14, or below
 // the least x), or teeth that are not whole. z is judged as the form shows
 // it, so that a quotient such as 18.999999999999996 counts as 19.
-bool needs_correction(double z, double x);
+// A helical gear (beta in radians) by its virtual teeth z / cos³β.
+bool needs_correction(double z, double x, double beta = 0);
 // "Modul mimo řadu": a module, judged as the form shows it, that is no value
 // of the table.
 bool out_of_series(const double* table, int count, double m);
@@ -49,6 +50,6 @@ using Lit = std::array<bool, kIndicators>;
 // The four decided for the thirteen values of one calculation, as the
 // program's form decides them after a recalculation: a module of one's own
 // has no series to be out of.
-Lit decide_indicators(const Values& values, Series series, double x);
+Lit decide_indicators(const Values& values, Series series, double x, double beta = 0);
 
 }  // namespace ratolin

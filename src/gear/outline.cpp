@@ -55,15 +55,20 @@ void sample(const F& f, double a, double b, std::vector<Point>& out) {
 
 }  // namespace
 
-GearCircles gear_circles(double m, int z, double x) {
-  const Gear g{m, static_cast<double>(z), x};
-  return {m * z / 2, base_diameter(g) / 2, tip_diameter(g) / 2, root_diameter(g) / 2};
+GearCircles gear_circles(double m, int z, double x) { return gear_circles(HelicalGear{m, double(z), x, 0}); }
+
+GearCircles gear_circles(const HelicalGear& g) {
+  return {reference_diameter(g) / 2, base_diameter(g) / 2, tip_diameter(g) / 2, root_diameter(g) / 2};
 }
 
 std::string half_tooth(double m, int z, double x, double ra, HalfTooth& out) {
+  return half_tooth(HelicalGear{m, double(z), x, 0}, ra, out);
+}
+
+std::string half_tooth(const HelicalGear& gear, double ra, HalfTooth& out) {
   out = {};
   ToothForm f;
-  if (std::string why = tooth_form(m, z, x, ra, f); !why.empty()) return why;
+  if (std::string why = tooth_form(gear, ra, f); !why.empty()) return why;
   const Generation& g = f.gen;
   std::vector<Point> pts;
   pts.push_back(g.fillet(0));
@@ -127,6 +132,30 @@ std::string outline_to(double m, int z, double x, double ra, Point centre, doubl
 }
 
 }  // namespace
+
+RackProfile rack_profile(double mn, double beta) {
+  RackProfile out;
+  const double stretch = 1 / math::cos(beta), tan_t = math::tan(transverse_pressure_angle(beta));
+  const double rho = kRackFillet * mn, flank_end = (kRackDedendum - kRackFillet * (1 - math::sin(kRackAngle))) * mn;
+  out.pitch = kPi * mn * stretch;
+  out.ha = mn;
+  out.hf = kRackDedendum * mn;
+  const double half = out.pitch / 4;  // half the tooth on the pitch line
+  // The fillet's centre in the normal section, where it is a circle tangent
+  // to the flank and the root line; phi from its lowest point towards the flank.
+  const double uc = kPi * mn / 4 + (out.hf - rho) * math::tan(kRackAngle) + rho / math::cos(kRackAngle);
+  const double vc = -out.hf + rho;
+  auto fillet = [&](double phi) { return Point{(uc - rho * math::sin(phi)) * stretch, vc - rho * math::cos(phi)}; };
+  out.points.push_back({half - out.ha * tan_t, out.ha});
+  out.points.push_back({half + flank_end * tan_t, -flank_end});
+  std::vector<Point> arc;
+  const double phi_end = kPi / 2 - kRackAngle;
+  sample(fillet, phi_end, 0.0, arc);
+  out.points.insert(out.points.end(), arc.begin(), arc.end());
+  out.points.back() = {uc * stretch, -out.hf};  // on the root line exactly
+  out.points.push_back({out.pitch / 2, -out.hf});
+  return out;
+}
 
 std::string half_tooth(double m, int z, double x, HalfTooth& out) {
   return half_tooth(m, z, x, gear_circles(m, z, x).ra, out);

@@ -5,6 +5,7 @@
 
 #include "gear/constants.hpp"
 #include "gear/formulas.hpp"
+#include "gear/math.hpp"
 #include "gear/numbers.hpp"
 #include "gear/typed.hpp"
 #include "gear/worded.hpp"
@@ -15,6 +16,11 @@ namespace {
 
 bool within(double v, double least, double most) { return v >= least && v <= most; }
 bool whole(double v) { return std::floor(v) == v; }
+
+constexpr double kMostFace = 10000;  // mm: a face width, whatever the gear
+
+double radians(double degrees) { return degrees * kPi / 180; }
+double degrees(double radians) { return radians * 180 / kPi; }
 
 // A value the form's field could hold: typed digits, at most its largest,
 // and a number of teeth whole.
@@ -57,6 +63,19 @@ std::string request_refusal(const Request& r) {
     if (!within(r.x2, kShiftLeast, kShiftMost))
       return worded("x2=%s: posunutí profilu x2 musí být od -1 do 2", {shown_number(r.x2)});
   }
+  if (r.beta && !within(*r.beta, 0, kMostHelixDegrees))
+    return worded("beta=%s: úhel sklonu zubů beta musí být od 0 do %s°",
+                  {shown_number(*r.beta), shown_number(kMostHelixDegrees)});
+  if (!within(r.face, 0, kMostFace))
+    return worded("bw=%s: šířka ozubení bw musí být kladná, nejvýše %s mm",
+                  {shown_number(r.face), shown_number(kMostFace)});
+  if (r.rack && (r.z2 != 0 || r.x2 != 0))
+    return "Hřeben je protikolem sám: nemá počet zubů z2 ani posunutí x2 (jeho polohu dává posunutí x kola)";
+  // The workshop's allowances, backlash, milling and identification are a spur pair's.
+  if (((r.beta && *r.beta != 0) || r.rack) &&
+      (r.as || r.as2 || r.aa || r.machining || r.measured == Measured::several))
+    return "Úchylky, boční vůle, frézování a určení kola z více měření jsou jen pro přímé zuby a soukolí dvou kol, "
+           "ne pro šikmé zuby (beta) ani hřeben";
   if (!(r.dp >= 0)) return worded("dp=%s: průměr válečku dp musí být kladný", {entered_number(r.dp)});
   if (r.k < 0) return worded("k=%s: počet měřených zubů k je celé číslo, nejméně 1", {std::to_string(r.k)});
   if (std::string why = allowance_refusal(r); !why.empty()) return why;
@@ -77,11 +96,17 @@ std::string request_refusal(const Request& r) {
   return {};
 }
 
-// The least shift at four decimals that is not too few teeth.
-double least_shift_shown(double z) {
-  double x = std::ceil(least_shift(z) * 10000) / 10000;
-  while (too_few_teeth(z, std::strtod(shown_number(x).c_str(), nullptr))) x += 0.0001;
-  return std::strtod(shown_number(x).c_str(), nullptr);
+// The least shift at four decimals that is not too few teeth (of a helical
+// gear: for its virtual teeth).
+double least_shift_shown(const HelicalGear& g) {
+  auto at = [&](double shift) {
+    HelicalGear h = g;
+    h.x = std::strtod(shown_number(shift).c_str(), nullptr);
+    return h;
+  };
+  double x = std::ceil(least_shift(g) * 10000) / 10000;
+  while (too_few_teeth(at(x))) x += 0.0001;
+  return at(x).x;
 }
 
 void add(Result& g, std::optional<Indicator> i, bool with_quantities, std::string text) {
@@ -115,27 +140,36 @@ std::string check_text(double v) { return std::isfinite(v) ? shown_number(v) : "
 // x: the request's, or the identified gear's; id: what the measurements
 // said of it.
 void check_beyond(const Request& r, double x, const Identification* id, Result& g) {
+  const double beta = r.beta ? radians(*r.beta) : 0.0;
   g.gear = Gear{g[Quantity::m], g[Quantity::z], x};
-  double da = tip_diameter(g.gear);
+  g.helical = HelicalGear{g.gear.m, g.gear.z, x, beta, r.hand, r.face};
+  if (r.beta) {
+    const HelicalGear& h = g.helical;
+    g.helix = Helix{*r.beta, degrees(base_helix_angle(beta)), degrees(transverse_pressure_angle(beta)),
+                    transverse_module(h), virtual_teeth(h), lead(h)};
+  }
+  double da = tip_diameter(g.helical);
   if (r.z2 != 0) {
     Mate mate{};
     mate.gear = Gear{g.gear.m, r.z2, r.x2};
-    mate.mesh = mesh(g.gear, mate.gear, r.tips);
+    mate.helical = HelicalGear{g.gear.m, r.z2, r.x2, beta, opposite(r.hand), r.face};
+    mate.mesh = mesh(g.helical, mate.helical, r.tips);
     da = mate.mesh.da1;
     g.mate = mate;
   }
-  Measurable own = measurable(g.gear, r.dp, r.k, da);
+  Measurable own = measurable(g.helical, r.dp, r.k, da);
   g.cut = own.cut;
   g.inspection = own.inspection;
   g.spans = own.spans;
   g.pins = own.pins;
-  g.least_x = least_shift_shown(g.gear.z);
+  g.least_x = least_shift_shown(g.helical);
+  // The allowances are a spur gear's (refused with a helix or a rack).
   std::string too_thin;
   if (r.as) g.allowed = allowed_of(g.gear, *r.as, g.inspection, too_thin);
   std::string mate_too_thin, pair_apart;
   if (g.mate) {
     Mate& mate = *g.mate;
-    Measurable theirs = measurable(mate.gear, g.inspection.dp, 0, mate.mesh.da2);
+    Measurable theirs = measurable(mate.helical, g.inspection.dp, 0, mate.mesh.da2);
     mate.cut = theirs.cut;
     mate.inspection = theirs.inspection;
     mate.spans = theirs.spans;
@@ -148,6 +182,11 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
                             r.aa.value_or(Limits{}), b);
       if (pair_apart.empty()) mate.backlash = b;
     }
+  }
+  if (r.rack) {
+    RackMate rack{rack_for(g.helical), basic_rack(g.gear.m, beta), {}};
+    rack.mesh = rack_mesh(g.helical, rack.rack);
+    g.rack = rack;
   }
   if (r.machining)
     g.machining = machining_of(g.gear.m, g.gear.z, r.as ? &*r.as : nullptr, r.circles, r.change_gears);
@@ -167,11 +206,29 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
     if (v->unsound() && v != &g.pins.verdict) add(g, Indicator::bv, false, v->reason);
     else if (v->level == Soundness::warning) add(g, std::nullopt, false, v->reason);
   }
+  // The anvils of a helical gear's span need the face to stand on: said
+  // beside the span's own reason, as it holds for the whole gear.
+  auto face_note = [&](const Verdict& v, bool of_mate) {
+    if (beta != 0 && v.reason.rfind("Šířka ozubení", 0) == 0)
+      add(g, std::nullopt, false, of_mate ? worded("Protikolo: %s", {v.reason}) : v.reason);
+  };
+  face_note(g.inspection.wk_verdict, false);
+  if (g.mate) face_note(g.mate->inspection.wk_verdict, true);
   if (g.mate && g.mate->backlash && g.mate->backlash->jams)
     add(g, Indicator::bv, false,
         worded("Soukolí se zasekne: nejmenší boční vůle jn = %s mm (nejtlustší zuby při nejkratší osové "
                "vzdálenosti) není kladná",
                {check_text(g.mate->backlash->jn_least)}));
+  if (g.rack) {
+    const RackMesh& m = g.rack->mesh;
+    const double ratio = beta == 0 ? m.eps_a : m.eps_g;
+    if (!(ratio >= kLeastContactRatio))
+      add(g, Indicator::bv, false,
+          worded(beta == 0 ? "Součinitel záběru eps_a = %s je menší než 1.1: kolo a hřeben nezabírají plynule"
+                           : "Celkový součinitel záběru eps_g = %s je menší než 1.1: kolo a hřeben nezabírají plynule",
+                 {check_text(ratio)}));
+    if (m.interferes) add(g, Indicator::bv, false, "Interference: hlava hřebene zasahuje pod začátek evolventy kola");
+  }
   if (!too_thin.empty()) add(g, Indicator::bv, false, worded("Úchylky tloušťky zubu As: %s", {too_thin}));
   if (id != nullptr && !id->candidates.empty() && !(id->candidates.front().misfit <= kMostMisfit))
     add(g, Indicator::bv, false,
@@ -230,18 +287,20 @@ std::string measured_module(const Request& r, double* m) {
   } else if (!(r.dp > 0)) {
     return worded("dp=%s: průměr válečku dp musí být kladný", {entered_number(r.dp)});
   }
+  const double beta = r.beta ? radians(*r.beta) : 0.0;
   auto measure = [&](double module) {
-    Gear g{module, z, r.x};
-    return r.measured == Measured::span ? span(g, r.k) : pin_dimension(g, r.dp);
+    HelicalGear g{module, z, r.x, beta};
+    return r.measured == Measured::span ? span(g, r.k) : ball_dimension(g, r.dp);
   };
   const Identified found = r.measured == Measured::span
-                               ? identify_from_span(r.second, r.k, z, r.x, kFieldMax)
-                               : identify_from_pins(r.second, r.dp, z, r.x, kFieldMax);
+                               ? identify_from_span(r.second, r.k, z, r.x, kFieldMax, beta)
+                               : identify_from_pins(r.second, r.dp, z, r.x, kFieldMax, beta);
   if (found.m == 0) {
     if (r.measured == Measured::span)
       return worded("Wk=%s: z rozměru přes zuby (k=%s) nevychází kladný modul",
                     {entered_number(r.second), shown_number(r.k)});
-    return worded("M=%s: z rozměru přes válečky dp=%s nevychází kladný modul",
+    return worded(beta == 0 ? "M=%s: z rozměru přes válečky dp=%s nevychází kladný modul"
+                            : "M=%s: z rozměru přes kuličky dp=%s nevychází kladný modul",
                   {entered_number(r.second), entered_number(r.dp)});
   }
   // A span or pins that could not have touched such a gear, or a module
@@ -272,7 +331,7 @@ Backlash backlash_shown(const Result& g) {
 }
 
 bool asks_beyond_form(const Request& r) {
-  return r.x != 0 || r.dp != 0 || r.as || r.as2 || r.aa || r.z2 != 0;
+  return r.x != 0 || r.dp != 0 || r.as || r.as2 || r.aa || r.z2 != 0 || r.beta || r.rack;
 }
 
 Result solve(const Request& r) {
@@ -298,9 +357,9 @@ Result solve(const Request& r) {
       g.refused = why;
       return g;
     }
-    id = one_reading(r);
+    if (!r.beta) id = one_reading(r);
   }
-  ValueTable t(x);
+  ValueTable t(x, r.beta ? math::cos(radians(*r.beta)) : 1.0);
   if (r.measured != Measured::none) {
     t[Quantity::z] = {round_as_typed(r.first), true};
     t[Quantity::m] = {m, true};
@@ -314,7 +373,7 @@ Result solve(const Request& r) {
     g.values[i] = t[static_cast<Quantity>(i)].value;
     g.entered[i] = t[static_cast<Quantity>(i)].input;
   }
-  g.lit = decide_indicators(g.values, r.series, x);
+  g.lit = decide_indicators(g.values, r.series, x, r.beta ? radians(*r.beta) : 0.0);
   g.form_lit = g.lit;
 
   const bool module_computed = r.measured != Measured::none || r.variant >= kFirstWithoutModule;

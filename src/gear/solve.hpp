@@ -23,6 +23,7 @@
 #include "gear/allowance.hpp"
 #include "gear/backlash.hpp"
 #include "gear/cutting.hpp"
+#include "gear/helical.hpp"
 #include "gear/identify.hpp"
 #include "gear/indicators.hpp"
 #include "gear/inspection.hpp"
@@ -30,6 +31,7 @@
 #include "gear/measurement.hpp"
 #include "gear/numbers.hpp"
 #include "gear/quantities.hpp"
+#include "gear/rack.hpp"
 #include "gear/series.hpp"
 #include "gear/teeth.hpp"
 #include "gear/variants.hpp"
@@ -55,6 +57,15 @@ struct Request {
   double z2 = 0;        // the mate's teeth, of the same module; 0: no mate
   double x2 = 0;        // the mate's profile shift coefficient
   Tips tips = Tips::shortened;  // a pair's tips: shortened by k·m, or as each gear's own
+  // Beyond the form: a helical gear. The helix angle in degrees, 0 ≤ β ≤
+  // kMostHelixDegrees; none: the form's spur gear. With it m is the normal
+  // module mn (the series apply to it), D = z·mn / cos β and Da, Df follow;
+  // t, b, alfa and tb are the normal section's. β = 0 is the spur gear, with
+  // its helical quantities beside it.
+  std::optional<double> beta;
+  Hand hand = Hand::right;  // the gear's; a mate has the other
+  double face = 0;          // face width b [mm] of the gear and its mate; 0: not known
+  bool rack = false;        // the mate is the basic rack (z2 then 0, x2 none)
   // A drawing's allowances [mm]: the tooth thickness's of the gear and of
   // its mate (As_ne, As_ni), the centre distance's (Aa_e, Aa_i). None: the
   // theoretical teeth, without backlash.
@@ -68,6 +79,8 @@ struct Request {
   std::vector<int> circles, change_gears;
 };
 
+inline constexpr double kMostHelixDegrees = 45;
+
 // One reason why an indicator is lit and what to do about it, or a warning
 // of what holds but only just.
 struct Finding {
@@ -80,14 +93,30 @@ struct Finding {
 // with the tip the pair gives it (mesh.da2).
 struct Mate {
   Gear gear;
-  Inspection inspection;
+  HelicalGear helical;  // the mate as cut: the gear's β, the other hand, the face width
+  HelicalInspection inspection;
   Cut cut;
   SpanRange spans;
   PinRange pins;
-  Mesh mesh;
+  HelicalMesh mesh;
   std::optional<AllowedInspection> allowed;  // with the request's as2
   // With any allowance: the pair's at its working centre distance aw.
   std::optional<Backlash> backlash;
+};
+
+// What a helical gear has beyond a spur gear's quantities (angles in degrees).
+struct Helix {
+  double beta, beta_b, alpha_t;  // helix angle, on the base cylinder; transverse pressure angle
+  double mt;                     // transverse module
+  double zn;                     // virtual teeth z / cos³β
+  double lead;                   // pz = π·d / tan β; infinite for β = 0
+};
+
+// A pinion and the basic rack in mesh.
+struct RackMate {
+  Rack rack;        // the pinion's rack: its β, the other hand, the face width
+  BasicRack basic;  // the rack as a part
+  RackMesh mesh;
 };
 
 struct Result {
@@ -105,14 +134,18 @@ struct Result {
   // The gear (m, z and x of the thirteen) as made and measured: with its own
   // tip Da, or in a pair with the tip the pair gives it (mate->mesh.da1).
   Gear gear{};
-  Inspection inspection{};
-  // The least x that clears "Nutná korekce" for these teeth, as the advice
-  // gives it: four decimals, rounded up.
+  HelicalGear helical{};  // the gear as cut: mn, z, x, β (radians), hand, face; β = 0 for a spur gear
+  HelicalInspection inspection{};
+  // The least x that clears "Nutná korekce" for these teeth (a helical
+  // gear's: for its virtual teeth), as the advice gives it: four decimals,
+  // rounded up.
   double least_x = 0;
   Cut cut{};
   SpanRange spans{};
   PinRange pins{};
   std::optional<Mate> mate;
+  std::optional<Helix> helix;  // with Request::beta
+  std::optional<RackMate> rack;
   std::optional<AllowedInspection> allowed;  // with the request's as
   // Measured::several: what the measurements say, the best candidate the
   // gear above; one span or pins: only the advice to measure a second span.
@@ -134,7 +167,7 @@ AllowedInspection limits_shown(const Result& g);
 Backlash backlash_shown(const Result& g);
 
 // Whether the request asks more than the program's form does: a profile
-// shift, a pin, tooth thickness allowances or a mate.
+// shift, a pin, tooth thickness allowances, a mate, a helix or a rack.
 bool asks_beyond_form(const Request& r);
 
 // The solved gear's outline as the rack cutter makes it (gear/teeth.hpp),

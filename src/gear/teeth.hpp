@@ -36,6 +36,30 @@ std::string gear_shape(double m, int z, double x, Point centre, double tooth_ang
 // With a tip circle of radius ra of its own: a pair's shortened tip.
 std::string gear_shape(double m, int z, double x, double ra, Point centre, double tooth_angle, GearShape& out,
                        CurveForm form = CurveForm::lines);
+// A helical gear's transverse section, with a tip circle of radius ra.
+std::string gear_shape(const HelicalGear& g, double ra, Point centre, double tooth_angle, GearShape& out,
+                       CurveForm form = CurveForm::lines);
+
+// The rack meshing with a pinion about the origin whose tooth points down
+// (−y): the rack below it, its pitch line at y = −position, a space of it
+// under the pinion's tooth (at x = 0), whole teeth as far as the pinion's
+// tip circle and a pitch beyond on each side, its back 2·mn below the root.
+struct RackShape {
+  RackProfile profile;
+  double pitch_line = 0;     // y
+  double from = 0, to = 0;   // x of the first and the last space's middle
+  double back = 0;           // y
+  int teeth = 0;
+  // The closed outline's points.
+  std::size_t size() const { return 3 + static_cast<std::size_t>(teeth) * (2 * profile.points.size() - 1); }
+};
+RackShape rack_shape(double mn, double beta, double position, double pinion_tip_radius);
+
+// Each point of the rack's closed outline in turn, counter-clockwise (the
+// back from left to right, then the teeth from right to left), every
+// segment straight: visit(point, 0). visit returns false to stop.
+template <class Visit>
+void for_each_rack_point(const RackShape& r, Visit&& visit);
 
 // Each point of the closed outline in turn, counter-clockwise, with the
 // bulge of the segment to the next one (0 a chord, else the arc as DXF
@@ -68,6 +92,11 @@ struct PairShape {
   double aw = 0;
   Point action_from, action_to;  // the line of action between the base circles
   Point pitch_point;
+  // With a rack as the mate (count stays 1): the first gear's tooth points
+  // down into the rack's space, and the line of action runs from the base
+  // circle through the pitch point to the rack's root line.
+  bool with_rack = false;
+  RackShape rack;
 };
 
 // ---------------------------------------------------------------------------
@@ -125,6 +154,24 @@ void for_each_outline_piece(const GearShape& g, Start&& start, Visit&& visit) {
     for (std::size_t i = n - 1; i >= 3; i -= 3)
       if (!visit(OutlinePiece{false, at(p[i - 1], k, false), at(p[i - 2], k, false), at(p[i - 3], k, false)})) return;
     if (!visit(OutlinePiece{true, {}, {}, k == 0 ? first : at(p[0], k - 1, true), root_bulge, g.circles.rf})) return;
+  }
+}
+
+template <class Visit>
+void for_each_rack_point(const RackShape& r, Visit&& visit) {
+  const std::vector<Point>& half = r.profile.points;
+  if (half.empty() || r.teeth <= 0) return;
+  if (!visit(Point{r.from, r.back}, 0.0) || !visit(Point{r.to, r.back}, 0.0)) return;
+  const double pitch = r.profile.pitch;
+  // From the right: each tooth's right half up from its space's middle, its
+  // left half down to the next space's; a space's middle once.
+  if (!visit(Point{r.to, r.pitch_line + half.back().y}, 0.0)) return;
+  for (int j = r.teeth - 1; j >= 0; --j) {
+    const double middle = r.from + pitch / 2 + j * pitch;
+    for (std::size_t i = half.size() - 1; i-- > 0;)
+      if (!visit(Point{middle + half[i].x, r.pitch_line + half[i].y}, 0.0)) return;
+    for (const Point& p : half)
+      if (!visit(Point{middle - p.x, r.pitch_line + p.y}, 0.0)) return;
   }
 }
 

@@ -190,6 +190,12 @@ z2 x2 a aw alfa_w y k_tip i eps_a Da1 c c2 db2 s2 sa2 k2 Wk2 Wk2_why M2 M2_why
 Da2 Df2                  with a mate only: the pair with the tips it has
                          (Da1, Da2; Da stays the gear's own) and its bottom
                          clearances, and the mate
+beta hand bw mt alfa_t beta_b zn pz sn san bw_min Mb Mb_why Mb_std
+                         with beta= only: a helical gear (m is the normal
+                         module, dp and dp_min … dp_std are of balls, M and
+                         M_std None); eps_b eps_g Mb2 Mb2_why with its mate
+rack_a rack_p rack_s rack_h travel eps_a
+                         with z2="rack" only: the rack and its mesh
 bz bm bv bp              the indicators, True when lit
 findings                 why they are lit, as the text says it, and the
                          warnings: a list of {"indicator", "text"}, the
@@ -259,7 +265,11 @@ PYBIND11_MODULE(ratolin, m) {
   m.def("_parts", [] {
     py::dict out;
     for (const cli::Column& c : cli::columns())
-      out[c.key] = c.part == cli::Part::form ? "form" : c.part == cli::Part::checks ? "checks" : "pair";
+      out[c.key] = c.part == cli::Part::form     ? "form"
+                   : c.part == cli::Part::checks ? "checks"
+                   : c.part == cli::Part::helix  ? "helix"
+                   : c.part == cli::Part::rack || c.part == cli::Part::rack_helix ? "rack"
+                                                 : "pair";
     return out;
   });
 }

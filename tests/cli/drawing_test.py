@@ -76,13 +76,13 @@ def with_curves(cases):
 def outlines(msp, distance=1e-6):
     """Each gear's closed outline on layer OUTLINE, flattened: one LWPOLYLINE,
     or SPLINEs and ARCs end to end, the chain closing where it began."""
-    polylines = msp.query("LWPOLYLINE[layer=='OUTLINE']")
-    if len(polylines) > 0:
-        assert all(p.closed for p in polylines)
-        return [flattened(p, distance) for p in polylines]
     found, chain = [], []
-    for e in msp.query("SPLINE ARC"):
+    for e in msp.query("LWPOLYLINE SPLINE ARC"):
         if e.dxf.layer != "OUTLINE":
+            continue
+        if e.dxftype() == "LWPOLYLINE":
+            assert e.closed and chain == []
+            found.append(flattened(e, distance))
             continue
         points = flattened(e, distance)
         if chain:
@@ -116,6 +116,11 @@ GEARS = [
     (("z=12", "m=2", "x=0.2"), 12),
     (("z=30", "m=1", "x=-0.5"), 30),
     (("z=20", "m=3", "x=1"), 20),
+    # Helical: the transverse section (KHK's normal system examples among them).
+    (("z=12", "m=3", "x=0.09809", "beta=30", "-s", "own"), 12),
+    (("z=24", "m=3", "x=0.4", "beta=25"), 24),
+    (("z=9", "m=2", "beta=40", "hand=L"), 9),
+    (("z=15", "m=1", "x=-0.2", "beta=12"), 15),
 ]
 
 # Pairs: inputs, and the teeth of both.
@@ -126,6 +131,16 @@ PAIRS = [
     (("z=14", "m=4", "x=0.5", "z2=60", "x2=0.5"), 14, 60),
     # KHK Gear Technical Reference, 4.3: the tips shortened to 44.840 and 79.400.
     (("z=12", "m=3", "x=0.6", "z2=24", "x2=0.36"), 12, 24),
+    (("z=12", "m=3", "x=0.09809", "beta=30", "z2=60", "-s", "own"), 12, 60),
+    (("z=19", "m=2", "beta=15", "hand=L", "z2=40", "x2=0.3"), 19, 40),
+]
+
+# A pinion and its rack: inputs, and the pinion's teeth.
+RACKS = [
+    (("z=20", "m=2", "z2=rack"), 20),
+    (("z=12", "m=3", "x=0.6", "z2=rack"), 12),
+    (("z=20", "m=2.5", "beta=10.96361111", "z2=rack"), 20),  # KHK: a helical rack of pitch 8 mm
+    (("z=15", "m=1", "x=0.3", "beta=30", "hand=L", "z2=rack"), 15),
 ]
 
 
@@ -159,8 +174,9 @@ class DxfReadBack(unittest.TestCase):
                     self.assertAlmostEqual(by_type["CENTER"], g["D"] / 2, delta=1e-6)  # reference
                     self.assertAlmostEqual(by_type["DIVIDE"], g["Da"] / 2, delta=1e-6)  # tip
                     self.assertAlmostEqual(by_type["DOT"], g["Df"] / 2, delta=1e-6)  # root
-                    # base: db = d·cos 20° (ISO 21771)
-                    self.assertAlmostEqual(by_type["DASHED"], g["D"] / 2 * math.cos(math.radians(20)), delta=1e-6)
+                    # base: db = d·cos αt, αt = 20° for a spur gear (ISO 21771)
+                    alpha = math.atan(math.tan(math.radians(20)) / math.cos(math.radians(g.get("beta", 0))))
+                    self.assertAlmostEqual(by_type["DASHED"], g["D"] / 2 * math.cos(alpha), delta=1e-6)
                     for lt in by_type:
                         self.assertIn(lt, doc.linetypes)
                     self.assertEqual(len(msp.query("LINE[layer=='CENTRE']")), 2)
@@ -222,6 +238,55 @@ class PairMeshed(unittest.TestCase):
                         self.assertAlmostEqual(min(radii), root / 2, delta=1e-6)
         shortened = [numbers(*inputs) for inputs, _, _ in PAIRS]
         self.assertGreater(sum(1 for g in shortened if g["Da1"] < g["Da"] - 0.1), 1)
+
+
+@unittest.skipIf(ezdxf is None or Polygon is None, "python3-ezdxf or python3-shapely is not installed")
+class RackMeshed(unittest.TestCase):
+    def test_no_overlap_and_the_rack_where_it_stands(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            for (inputs, z), curves in with_curves(RACKS):
+                with self.subTest(inputs=inputs, curves=curves):
+                    g = numbers(*inputs)
+                    doc = read_dxf(drawn("dxf", *inputs, curves=curves), tmp)
+                    auditor = doc.audit()
+                    self.assertEqual(len(auditor.errors), 0, [e.message for e in auditor.errors])
+                    msp = doc.modelspace()
+                    pinion, rack = [Polygon(o) for o in outlines(msp, 1e-5)]
+                    self.assertTrue(pinion.is_valid and rack.is_valid)
+                    # As a pair's (PairMeshed): the curves within 0.1 µm either way.
+                    if curves == "lines":
+                        self.assertLessEqual(pinion.intersection(rack).area, 1e-6)
+                    else:
+                        self.assertEqual(pinion.buffer(-1.1e-4).intersection(rack.buffer(-1.1e-4)).area, 0)
+                    self.assertLessEqual(pinion.distance(rack), 1e-4, "the flanks touch")
+                    # Its lines: the pitch line d/2 + x·mn below the axis, the tip mn
+                    # above it, the root 1.25·mn below.
+                    lines = {e.dxf.linetype: e.dxf.start.y for e in msp.query("LINE[layer=='CIRCLES']")}
+                    # (A DXF holds 0.1 µm.)
+                    self.assertAlmostEqual(lines["CENTER"], -g["rack_a"], delta=1e-6)
+                    self.assertAlmostEqual(lines["DIVIDE"], -g["rack_a"] + g["m"], delta=1e-6)
+                    self.assertAlmostEqual(lines["DOT"], -g["rack_a"] - 1.25 * g["m"], delta=1e-6)
+                    # Its teeth a pitch apart: where the rack's outline crosses the pitch line.
+                    y = lines["CENTER"]
+                    xs = sorted(p.x for p in LineString([(rack.bounds[0], y), (rack.bounds[2], y)])
+                                .intersection(rack.exterior).geoms)
+                    steps = [b - a for a, b in zip(xs[1::2], xs[3::2])]
+                    for step in steps:
+                        self.assertAlmostEqual(step, g["rack_p"], delta=1e-6)
+                    # The line of action from the base circle (db) at αt to the rack.
+                    action = msp.query("LINE[layer=='ACTION']")[0]
+                    p, q = action.dxf.start, action.dxf.end
+                    self.assertAlmostEqual(math.hypot(p.x, p.y), g["db"] / 2, delta=1e-6)
+                    self.assertAlmostEqual(math.degrees(math.atan2(p.y - q.y, q.x - p.x)), g.get("alfa_t", 20),
+                                           delta=1e-5)
+                    radii = [math.hypot(x, y) for x, y in pinion.exterior.coords[:-1]]
+                    self.assertEqual(alternations(radii, (max(radii) + min(radii)) / 2), z)
+
+    def test_the_svg_names_the_helix_and_its_hand(self):
+        svg = drawn("svg", "z=15", "m=1", "x=0.3", "beta=30", "hand=L", "z2=rack").decode()
+        for text in ("Čelní ozubené kolo se šikmými zuby a hřeben", "Úhel sklonu zubů", "β = 30°, levé stoupání",
+                     "Smysl stoupání zubů hřebene", "Posuv hřebene na otáčku kola"):
+            self.assertIn(text, svg)
 
 
 def read_png(name):
@@ -423,7 +488,10 @@ class TitleBlockFits(unittest.TestCase):
     def test_every_text_in_its_place(self):
         import xml.etree.ElementTree as ET
         ns = "{http://www.w3.org/2000/svg}"
-        cases = [("z=20", "m=2"), TOLERANCED + ("grade=8 DIN 3962",), ("z=12", "m=2", "x=0.3", "z2=30")]
+        cases = [("z=20", "m=2"), TOLERANCED + ("grade=8 DIN 3962",), ("z=12", "m=2", "x=0.3", "z2=30"),
+                 # the helix's rows and the rack's, and the longest headings
+                 ("z=19", "m=2", "beta=15", "hand=L", "z2=40", "x2=0.3"), ("z=9", "m=2", "beta=40"),
+                 ("z=12", "m=3", "x=0.6", "z2=rack"), ("z=15", "m=1", "x=0.3", "beta=30", "hand=L", "z2=rack")]
         for language in ("cs", "en"):
             for args in cases:
                 with self.subTest(language=language, args=args):
@@ -452,6 +520,7 @@ class TitleBlockFits(unittest.TestCase):
 DOC_DRAWINGS = [
     ("gear.svg", ("z=24", "m=2")),
     ("pair.svg", ("z=12", "m=2", "x=0.3", "z2=30")),
+    ("rack.svg", ("z=20", "m=2.5", "beta=10.96361111", "hand=L", "z2=rack")),
 ]
 DOC_DATE = {"SOURCE_DATE_EPOCH": "1797724800"}  # 20.12.2026
 
@@ -483,6 +552,8 @@ class Refusals(unittest.TestCase):
             (("m=2", "m=3", "z=20", "-f", "svg"), "seznam ani rozsah"),
             (("m=3", "D=100", "-f", "svg"), "není celé číslo"),
             (("m=5", "D=10", "-f", "dxf"), "Nesmyslný výsledek"),
+            (("z=12", "m=3", "z2=rack", "-f", "svg"), "Nesmyslný výsledek"),  # the rack digs into the pinion
+            (("z=20", "m=2", "beta=10", "beta=20", "-f", "svg"), "seznam ani rozsah"),
             # The reasons the numbers give: the fillet up to the tip, a pair
             # whose shortened tips leave too little contact.
             (("z=7", "m=2", "x=-1", "-f", "svg"), "Patní přechodová křivka sahá až k hlavové kružnici"),

@@ -62,7 +62,8 @@ std::vector<std::pair<std::string, std::size_t>> lines_of(const std::string& utf
 }
 
 // Commands of each kind: the variants, a shift, pins, a mate, a pair that
-// cannot mesh, measurements, allowances, the milling machine, an inch gear.
+// cannot mesh, measurements, allowances, the milling machine, an inch gear;
+// helical gears (balls, the face the span needs, a pair) and racks.
 const std::vector<std::vector<std::string>> kCommands = {
     {"z=20", "m=2"},
     {"-s", "B", "D=44", "m=2.25"},
@@ -91,13 +92,32 @@ const std::vector<std::vector<std::string>> kCommands = {
     {"z=97", "m=2", "--machine"},       // differential indexing
     {"z=8", "m=2", "--machine"},        // no cutter
     {"z=17..19", "m=2"},
+    {"z=20", "m=2", "beta=15"},                     // no face width for the span
+    {"z=24", "m=3", "x=0.4", "beta=25", "bw=10"},   // a face too narrow
+    {"z=8", "m=2", "beta=20"},                      // undercut by the virtual teeth
+    {"z=7", "m=2", "x=0.8", "beta=30"},             // pointed in the normal section
+    {"z=20", "m=2", "beta=15", "dp=0.5"},           // balls that cannot measure
+    {"z=20", "m=2", "beta=10..12", "hand=L", "bw=30"},
+    {"-s", "own", "z=12", "m=3", "x=0.09809", "beta=30", "hand=L", "z2=60", "bw=20"},
+    {"z=12", "m=3", "beta=30", "z2=13", "x=-0.5", "x2=-0.5", "bw=5"},  // not a smooth pair
+    {"z=20", "m=2", "z2=rack"},
+    {"z=20", "m=2.5", "beta=10.96361111", "hand=L", "z2=rack", "bw=20"},
+    {"z=8", "m=2", "z2=rack"},                      // the rack digs into the pinion
+    {"Wk=42.0085", "k=5", "z=24", "x=0.4", "beta=25", "bw=40"},
+    {"M=46.5", "dp=3.5", "z=20", "beta=15"},
 };
+
+// A helical gear's or a rack's drawing has rows of its own.
+bool drawn_helix_or_rack(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(),
+                     [](const std::string& a) { return a.starts_with("beta=") || a == "z2=rack"; });
+}
 
 TEST_F(English, EveryFormatOfEveryKindOfCommandHasNoCzech) {
   int read = 0;
   for (const std::vector<std::string>& args : kCommands) {
     // A drawing's texts are its table's: a few kinds of gear show them all.
-    const bool drawn = &args - kCommands.data() < 3 || args.size() > 6;
+    const bool drawn = &args - kCommands.data() < 3 || args.size() > 6 || drawn_helix_or_rack(args);
     for (const char* format : {"text", "csv", "json", "report", "svg", "dxf"}) {
       if (!drawn && (std::string(format) == "svg" || std::string(format) == "dxf")) continue;
       std::vector<std::string> a = args;
@@ -129,6 +149,14 @@ TEST_F(English, RefusalsOfEachKindAreEnglish) {
       {"z=20", "m=2", "grade="}, {"z=20", "m=2", "--plates", "1,x"}, {"z=20", "m=2", "--plates", "/nonexistent"},
       {"z=20", "m=2", "-o", "file"}, {"M=2", "dp=3", "z=20"}, {"Wk=15", "k=30", "z=20"}, {"z=1000", "m=1000", "-f", "svg"},
       {"z=20", "m=2", "z2=40", "x=-1", "x2=-1", "-f", "svg"},
+      {"z=20", "m=2", "beta=50"}, {"z=20", "m=2", "beta=a..b"}, {"z=20", "m=2", "hand=left"},
+      {"z=20", "m=2", "beta=15", "hand=up"}, {"z=20", "m=2", "beta=15", "hand=R", "hand=L"},
+      {"z=20", "m=2", "bw=30"}, {"z=20", "m=2", "beta=15", "bw=0"}, {"z=20", "m=2", "beta=15", "bw=20", "bw=30"},
+      {"z=20", "m=2", "z2=rack", "z2=40"}, {"z=20", "m=2", "z2=rack", "x2=0.3"}, {"D=40", "m=2", "z2=rack"},
+      {"z=20", "m=2", "beta=15", "-f", "report"}, {"z=20", "m=2", "z2=rack", "-f", "report"},
+      {"z=20", "m=2", "beta=15", "As=-0.05,-0.1"}, {"z=20", "m=2", "z2=rack", "--machine"},
+      {"M=2", "dp=3", "z=20", "beta=15"}, {"Wk=15", "k=30", "z=20", "beta=15"},
+      {"z=12", "m=3", "beta=30", "z2=13", "x=-0.5", "x2=-0.5", "bw=5", "-f", "svg"},
   };
   for (const std::vector<std::string>& args : refused) {
     Answer got = answer(args);

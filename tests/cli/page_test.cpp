@@ -155,7 +155,7 @@ TEST(Catalogue, IsTheTablesRatolinCalcIsBuiltFrom) {
                               "for c in d['columns'])"),
             columns);
   EXPECT_EQ(python_json(json, "' '.join(d['arguments'])"),
-            "z m D Da Df x z2 x2 tips dp Wk k M Wk2 As_ne As_ni As2_ne As2_ni Aa_e Aa_i");
+            "z m D Da Df x z2 x2 tips dp Wk k M Wk2 beta hand bw As_ne As_ni As2_ne As2_ni Aa_e Aa_i");
   EXPECT_EQ(python_json(json, "' '.join(i['name'] + ':' + i['caption'] for i in d['indicators'])"),
             "bz:Nutná korekce bm:Modul mimo řadu bv:Nesmyslný výsledek bp:Ztráta přesnosti");
   EXPECT_EQ(python_json(json, "' '.join(v['first'] + v['second'] for v in d['variants'])"),

@@ -17,6 +17,8 @@
 #include <functional>
 
 #include "gear/helical.hpp"
+#include "gear/cutting.hpp"
+#include "gear/measurement.hpp"
 
 namespace ratolin {
 namespace {
@@ -40,8 +42,8 @@ TEST(HelicalPair, PublishedProfileShiftedNormalSystemPair) {
   HelicalMesh p = mesh(g1, g2);
   ASSERT_EQ(p.misfit, Misfit::none);
   EXPECT_NEAR(transverse_pressure_angle(g1.beta) / kDeg, 22.79588, 0.5e-5);
-  EXPECT_NEAR(involute(p.alpha_wt), 0.023405, 0.5e-6);
-  EXPECT_NEAR(p.alpha_wt / kDeg, 23.1126, 0.5e-4);
+  EXPECT_NEAR(involute(p.alpha_w), 0.023405, 0.5e-6);
+  EXPECT_NEAR(p.alpha_w / kDeg, 23.1126, 0.5e-4);
   EXPECT_NEAR(p.aw, 125.000, 0.5e-3);
   EXPECT_NEAR(reference_diameter(g1), 41.569, 0.5e-3);
   EXPECT_NEAR(reference_diameter(g2), 207.846, 0.5e-3);
@@ -60,7 +62,11 @@ TEST(HelicalPair, PublishedProfileShiftedNormalSystemPair) {
   EXPECT_NEAR(tip_diameter(s2), 213.842, 0.5e-3);
   EXPECT_NEAR(root_diameter(s1), 34.657, 1.5e-3);
   EXPECT_NEAR(root_diameter(s2), 200.346, 0.5e-3);
-  EXPECT_NEAR(mesh(s1, s2).eps_a, 1.2939, 0.5e-4);
+  // The pair has those tips of its own, and its contact ratio is theirs.
+  EXPECT_NEAR(p.da1, tip_diameter(s1), 1e-12);
+  EXPECT_NEAR(p.da2, tip_diameter(s2), 1e-12);
+  EXPECT_NEAR(p.eps_a, 1.2939, 0.5e-4);
+  EXPECT_EQ(mesh(s1, s2).eps_a, p.eps_a);
 }
 
 TEST(HelicalSpan, PublishedNormalSystemSpan) {
@@ -103,24 +109,28 @@ TEST(Helical, NoHelixIsTheSpurGearToTheBit) {
         EXPECT_EQ(reference_diameter(h), m * z);
         EXPECT_EQ(lead(h), INFINITY);
         ++gears;
-        for (double x2 : {-0.3, 0.0, 0.6}) {
+        for (double x2 : {-0.3, 0.0, 0.6})
+          for (Tips tips : {Tips::shortened, Tips::full}) {
           Gear mate{m, 40, x2};
-          Mesh s = mesh(g, mate, Tips::full);
-          HelicalMesh p = mesh(h, helical(mate));
+          Mesh s = mesh(g, mate, tips);
+          HelicalMesh p = mesh(h, helical(mate), tips);
           EXPECT_EQ(p.misfit, Misfit::none);
           EXPECT_TRUE(same_bits(p.a, s.a));
           EXPECT_TRUE(same_bits(p.aw, s.aw));
-          EXPECT_TRUE(same_bits(p.alpha_wt, s.alpha_w));
+          EXPECT_TRUE(same_bits(p.alpha_w, s.alpha_w));
           EXPECT_TRUE(same_bits(p.i, s.i));
           EXPECT_TRUE(same_bits(p.eps_a, s.eps_a));
           EXPECT_TRUE(same_bits(p.eps_g, s.eps_a));
+          EXPECT_TRUE(same_bits(p.da1, s.da1));
+          EXPECT_TRUE(same_bits(p.c2, s.c2));
           EXPECT_EQ(p.interferes_1, s.interferes_1);
           EXPECT_EQ(p.interferes_2, s.interferes_2);
+          EXPECT_EQ(p.contact.reason, s.contact.reason);
           ++pairs;
         }
       }
   EXPECT_EQ(gears, 4 * 18 * 9);
-  EXPECT_EQ(pairs, 3 * gears);
+  EXPECT_EQ(pairs, 6 * gears);
 }
 
 // ---- Numerical tools of the second way ----
@@ -362,24 +372,55 @@ TEST(HelicalBalls, SecondWayABallSetOnTheHelicoids) {
         double dp = 1.728 * g.mn, tau = 2 * kPi / z;
         // The ball's centre on the space's middle in the plane w = 0; its
         // distance from the flank of the tooth below it, and where it touches.
-        double touch_t = 0;
+        double touch_t = 0, touch_w = 0;
         auto gap = [&](double radius) {
           Vec3 c = {radius * std::cos(tau / 2), radius * std::sin(tau / 2), 0};
           auto from = [&](double t, double w) { return distance(h.upper(t, w, 0), c); };
-          double at = argmin([&](double w) { return least([&](double t) { return from(t, w); }, 0, h.roll_tip); }, -dp, dp);
-          touch_t = argmin([&](double t) { return from(t, at); }, 0, h.roll_tip);
-          return from(touch_t, at) - dp / 2;
+          touch_w = argmin([&](double w) { return least([&](double t) { return from(t, w); }, 0, h.roll_tip); }, -dp, dp);
+          touch_t = argmin([&](double t) { return from(t, touch_w); }, 0, h.roll_tip);
+          return from(touch_t, touch_w) - dp / 2;
         };
         double radius = crossing(gap, h.r - dp / 2, tip_diameter(g) / 2 + dp);
         gap(radius);
         ASSERT_GT(touch_t, 1e-6);
         ASSERT_LT(touch_t, h.roll_tip - 1e-6);
+        // Where it touches, off its centre's transverse plane, and its top:
+        // what the balls' verdict judges (gear/measurement.hpp). The least
+        // distance is flat about its place: the place is found to some 1e-7.
+        Vec3 touch = h.upper(touch_t, touch_w, 0);
+        EXPECT_NEAR(pin_contact_diameter(g, dp), 2 * std::hypot(touch.x, touch.y), 1e-6);
+        EXPECT_NEAR(pin_top_diameter(g, dp), 2 * radius + dp, 1e-9);
         // Even z: across the diameter; odd: to the nearest space in the same plane.
         double across = std::fmod(z, 2.0) == 0 ? 2 * radius : 2 * radius * std::cos(kPi / (2 * z));
         EXPECT_NEAR(ball_dimension(g, dp), across + dp, 1e-9);
         ++checked;
       }
   EXPECT_EQ(checked, 24);
+}
+
+// The balls that can be used: from where the usable involute begins (or a
+// ball first stands above the tips) to the tip, each end touching there.
+TEST(HelicalBalls, TheUsableRangeEndsWhereTheContactDoes) {
+  int checked = 0;
+  for (double beta : {10.0, 25.0, 40.0})
+    for (double z : {9.0, 17.0, 40.0})
+      for (double x : {-0.3, 0.0, 0.6}) {
+        HelicalGear g{2, z, x, beta * kDeg};
+        SCOPED_TRACE(testing::Message() << "beta " << beta << " z " << z << " x " << x);
+        PinRange r = pin_range(g);
+        if (std::isnan(r.least)) continue;
+        EXPECT_NEAR(pin_contact_diameter(g, r.most), tip_diameter(g), 1e-9);
+        double start = cut(g).form_diameter;
+        bool from_start = std::abs(pin_contact_diameter(g, r.least) - start) < 1e-9;
+        bool from_tips = std::abs(pin_top_diameter(g, r.least) - tip_diameter(g)) < 1e-9;
+        EXPECT_TRUE(from_start || from_tips) << pin_contact_diameter(g, r.least) << " " << start;
+        for (double f : {0.1, 0.5, 0.9}) EXPECT_TRUE(pin_verdict(g, r.least + f * (r.most - r.least)).sound());
+        EXPECT_TRUE(pin_verdict(g, r.least * (1 - 1e-6)).unsound());
+        EXPECT_TRUE(pin_verdict(g, r.most * (1 + 1e-6)).unsound());
+        EXPECT_EQ(pin_verdict(g, 100).reason.rfind("Kulička dp = 100 mm by ležela na hranách hlav zubů", 0), 0u);
+        ++checked;
+      }
+  EXPECT_GT(checked, 20);
 }
 
 // ---- Pairs ----
@@ -401,7 +442,7 @@ TEST(HelicalPair, SecondWayInTheTransverseSection) {
             double fill = TransverseRack(g1).thickness(rw1) + TransverseRack(g2).thickness(rw2);
             EXPECT_NEAR(fill, 2 * kPi * rw1 / z1, 1e-9);
             // The tips shortened as asked keep 0.25·mn to the mate's root.
-            EXPECT_GE(p.tip_shortening, 0);
+            EXPECT_GE(p.k, 0);
             HelicalMesh s = mesh(shortened(g1, p), shortened(g2, p));
             EXPECT_NEAR(s.c1, 0.25 * mn, 1e-12);
             EXPECT_NEAR(s.c2, 0.25 * mn, 1e-12);
@@ -409,7 +450,10 @@ TEST(HelicalPair, SecondWayInTheTransverseSection) {
             // Contact ratio: where the tip circles cut the common tangent of
             // the base circles, over the transverse base pitch.
             double rb1 = base_diameter(g1) / 2, rb2 = base_diameter(g2) / 2;
-            double ra1 = tip_diameter(g1) / 2, ra2 = tip_diameter(g2) / 2;
+            // The pair's tips, shortened by k·mn each.
+            double ra1 = p.da1 / 2, ra2 = p.da2 / 2;
+            EXPECT_NEAR(ra1, tip_diameter(shortened(g1, p)) / 2, 1e-12);
+            EXPECT_NEAR(ra2, tip_diameter(shortened(g2, p)) / 2, 1e-12);
             double lean = std::acos((rb1 + rb2) / p.aw);
             Vec2 t1 = turn(Vec2{rb1, 0}, lean), t2 = {p.aw - rb2 * std::cos(lean), -rb2 * std::sin(lean)};
             auto at = [&](double u) { return Vec2{t1.x + u * (t2.x - t1.x), t1.y + u * (t2.y - t1.y)}; };
@@ -478,24 +522,30 @@ TEST(HelicalSpan, MeasurableOnlyWhereTheAnvilsFit) {
   struct Case {
     double b;
     int k;
-    SpanFault fault;
+    Soundness verdict;
   };
   const Case cases[] = {
-      {0, 5, SpanFault::face_too_narrow},  // face width not known
-      {20, 5, SpanFault::face_too_narrow},
-      {22, 5, SpanFault::none},
-      {40, 5, SpanFault::none},
-      {40, 1, SpanFault::off_the_flank},  // under the involute's start
-      {60, 9, SpanFault::off_the_flank},  // beyond the tip
+      {0, 5, Soundness::warning},  // face width not known
+      {20, 5, Soundness::unsound},
+      {22, 5, Soundness::sound},
+      {40, 5, Soundness::sound},
+      {40, 1, Soundness::unsound},  // under the involute's start
+      {60, 9, Soundness::unsound},  // beyond the tip
   };
   for (const Case& c : cases) {
     g.b = c.b;
-    EXPECT_EQ(span_fault(g, c.k), c.fault) << c.b << " " << c.k;
+    Verdict v = span_verdict(g, c.k);
+    EXPECT_EQ(v.level, c.verdict) << c.b << " " << c.k << ": " << v.reason;
   }
+  g.b = 20;
+  EXPECT_EQ(span_verdict(g, 5).reason,
+            "Šířka ozubení 20 mm nestačí: rozměr přes zuby W5 potřebuje šířku ozubení nejméně Wk·sin(beta_b) + 5 = "
+            "21.6829 mm");
   g.b = 40;
-  EXPECT_EQ(inspect(g).span_fault, SpanFault::none);
+  EXPECT_TRUE(inspect(g).wk_verdict.sound());
   // A spur gear needs no face width for its span.
-  EXPECT_EQ(span_fault(HelicalGear{3, 24, 0.4, 0}, span_teeth(HelicalGear{3, 24, 0.4, 0})), SpanFault::none);
+  HelicalGear spur{3, 24, 0.4, 0};
+  EXPECT_TRUE(span_verdict(spur, span_teeth(spur)).sound());
 }
 
 TEST(HelicalSpan, StandardSpanTeethPutTheContactOnTheShiftedCircle) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gear/outline.hpp"
+#include "gear/polygon.hpp"
 #include "gear/second_way.hpp"
 
 namespace ratolin {
@@ -179,37 +180,10 @@ TEST(Outline, UndercutWhereTooFewTeeth) {
   }
 }
 
-// Winding test: whether p lies inside the closed polyline (chords only).
-bool inside(const Outline& o, Point p) {
-  bool in = false;
-  for (std::size_t i = 0, j = o.points.size() - 1; i < o.points.size(); j = i++) {
-    Point a = o.points[i], b = o.points[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
-  }
-  return in;
-}
-
-double distance_to(const Outline& o, Point p) {
-  double best = 1e18;
-  for (std::size_t i = 0; i < o.points.size(); ++i) {
-    Point a = o.points[i], b = o.points[(i + 1) % o.points.size()];
-    double dx = b.x - a.x, dy = b.y - a.y, t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-    t = std::clamp(t, 0.0, 1.0);
-    best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-  }
-  return best;
-}
-
-// Where the segment a→b first crosses the outline, from a.
-Point crossing(const Outline& o, Point a, Point b) {
-  double lo = 0, hi = 1;
-  bool start = inside(o, a);
-  for (int i = 0; i < 100; ++i) {
-    double mid = (lo + hi) / 2;
-    (inside(o, {a.x + mid * (b.x - a.x), a.y + mid * (b.y - a.y)}) == start ? lo : hi) = mid;
-  }
-  return {a.x + lo * (b.x - a.x), a.y + lo * (b.y - a.y)};
-}
+// The outline's chords as a polygon (tests/gear/polygon.hpp).
+bool inside(const Outline& o, Point p) { return polygon::inside(o.points, p); }
+double distance_to(const Outline& o, Point p) { return polygon::distance_to(o.points, p); }
+Point crossing(const Outline& o, Point a, Point b) { return polygon::crossing(o.points, a, b); }
 
 // A pair meshed without backlash at aw: no vertex of one gear inside the
 // other (beyond the chords' tolerance), and on the line of action, from the

@@ -143,6 +143,26 @@ inline double over_pins(const Seat& s, int z, double dp) {
 
 // ---- The rack cutter's curves ----
 
+// The least of a distance d over the rolls [−span, span]: a scan of `steps`,
+// then the golden section about the best sample.
+template <class D>
+double least_over_roll(const D& d, double span, int steps, int iterations) {
+  int best = 0;
+  double best_d = 1e18;
+  for (int i = 0; i <= steps; ++i) {
+    double v = d(-span + 2 * span * i / steps);
+    if (v < best_d) best_d = v, best = i;
+  }
+  double lo = -span + 2 * span * (best - 1) / steps, hi = -span + 2 * span * (best + 1) / steps;
+  const double g = (std::sqrt(5.0) - 1) / 2;
+  double a = hi - g * (hi - lo), b = lo + g * (hi - lo), fa = d(a), fb = d(b);
+  for (int i = 0; i < iterations; ++i) {
+    if (fa < fb) hi = b, b = a, fb = fa, a = hi - g * (hi - lo), fa = d(a);
+    else lo = a, a = b, fa = fb, b = lo + g * (hi - lo), fb = d(b);
+  }
+  return std::min(fa, fb);
+}
+
 // A gear as the standards give it, and the trochoid of the rounding's centre.
 struct Reference {
   double m, x, r, rb, ra, rf, s, rho, uc, vc;
@@ -195,21 +215,7 @@ struct Reference {
     // (|w|·tan β up to (|x| + 1.25)·m·tan 70° along the rolling line).
     const double pitch_span = 3 * std::numbers::pi / z;
     const double span = std::max(pitch_span, 1.05 * (0.8 + 2.75 * (std::abs(x) + 1.25)) * m / r);
-    const int kSteps = static_cast<int>(std::ceil(96 * span / pitch_span));
-    int best = 0;
-    double best_d = 1e18;
-    for (int i = 0; i <= kSteps; ++i) {
-      double v = d(-span + 2 * span * i / kSteps);
-      if (v < best_d) best_d = v, best = i;
-    }
-    double lo = -span + 2 * span * (best - 1) / kSteps, hi = -span + 2 * span * (best + 1) / kSteps;
-    const double g = (std::sqrt(5.0) - 1) / 2;
-    double a = hi - g * (hi - lo), b = lo + g * (hi - lo), fa = d(a), fb = d(b);
-    for (int i = 0; i < 80; ++i) {
-      if (fa < fb) hi = b, b = a, fb = fa, a = hi - g * (hi - lo), fa = d(a);
-      else lo = a, a = b, fa = fb, b = lo + g * (hi - lo), fb = d(b);
-    }
-    return std::min(fa, fb);
+    return least_over_roll(d, span, static_cast<int>(std::ceil(96 * span / pitch_span)), 80);
   }
   // Where the involute the cutter leaves begins: where the rounding's sweep
   // crosses it (an undercut), else where the straight flank's contact ends.

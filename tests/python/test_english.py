@@ -35,6 +35,8 @@ CASES = [
     ({"z": 20, "m": 3.3}, ["z=20", "m=3.3"]),       # the reader's refusal, with the engine's inside
     ({"z": 20, "m": 2, "x": 2.5}, ["z=20", "m=2", "x=2.5"]),
     ({"M": 2, "dp": 3, "z": 20}, ["M=2", "dp=3", "z=20"]),  # pins that give no gear
+    ({"z": 20, "m": 2, "beta": 15, "hand": "up"}, ["z=20", "m=2", "beta=15", "hand=up"]),
+    ({"z": 20, "m": 2, "z2": "rack", "x2": 0.3}, ["z=20", "m=2", "z2=rack", "x2=0.3"]),
 ]
 
 
@@ -55,6 +57,11 @@ def test_reasons_and_captions_in_the_locales_language(calc):
     assert english["reasons"] == {**{k: [] for k in ("bz", "bv")}, **said}
     assert english["reasons"]["bv"][0].startswith("Interference: the mate's tip")
     assert english["caption"] == "Tip diameter [mm]"
+    # A helical gear's and a rack's reasons too.
+    helical = probe({"z": 8, "m": 2, "beta": 20}, LANG="en_US.UTF-8")
+    assert helical["reasons"]["bz"][0].startswith("The tooth is undercut: x = 0 is less than x_min = (14 - zn)/17")
+    rack = probe({"z": 8, "m": 2, "z2": "rack"}, LANG="en_US.UTF-8")
+    assert "Interference: the rack's tip reaches below the start of the gear's involute" in rack["reasons"]["bv"]
     czech = probe({"z": 12, "m": 2}, LANG="C.UTF-8", LANGUAGE="en")
     assert czech["caption"] == "Průměr hlavové kružnice [mm]"
     assert czech["reasons"]["bz"][0].startswith("Zub je podříznutý")
