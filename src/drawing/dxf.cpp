@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "drawing/drawing.hpp"
+#include "gear/constants.hpp"
+#include "gear/math.hpp"
 #include "gear/numbers.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
@@ -287,7 +289,7 @@ void spline(Dxf& f, const std::string& owner, const std::vector<Point>& control)
 }
 
 double degrees_about(Point c, Point p) {
-  double a = std::atan2(p.y - c.y, p.x - c.x) * (180 / 3.14159265358979323846);
+  double a = math::atan2(p.y - c.y, p.x - c.x) * (180 / kPi);
   return a < 0 ? a + 360 : a;
 }
 

@@ -8,6 +8,7 @@
 
 #include "drawing/drawing.hpp"
 #include "drawing/svg_path.hpp"
+#include "gear/math.hpp"
 #include "gear/numbers.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
@@ -170,7 +171,7 @@ void arc_path(const GearShape& o, Pieces& out) {
     }
     double radius = at == per_tooth / 2 - 1 ? o.circles.ra : at == per_tooth - 1 ? o.circles.rf : 0;
     if (radius == 0) {
-      const double chord = std::hypot(next.x - last.x, next.y - last.y);
+      const double chord = math::hypot(next.x - last.x, next.y - last.y);
       radius = chord * (1 + last_bulge * last_bulge) / (4 * std::abs(last_bulge));
     }
     put_arc(s, radius, last_bulge, next);

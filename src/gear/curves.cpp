@@ -160,8 +160,9 @@ double biarc_error(const Curve& c, double a, double b, const Biarc& k) {
 // ---- Pieces as long as the tolerance allows ----
 
 // Each piece from the end of the last, as long as fits: the error of a
-// piece grows about as its length to the power `order`, which guides the
-// search for the longest between one that fits and one that does not.
+// piece grows about as its length to the power `order` (3 or, taken as 4,
+// more), which guides the search for the longest between one that fits
+// and one that does not.
 template <class Piece, class Make, class Error, class Take>
 void cover(const Curve& c, double a, double b, Vec start, double order, const Make& make, const Error& error,
            const Take& take) {
@@ -183,7 +184,8 @@ void cover(const Curve& c, double a, double b, Vec start, double order, const Ma
         fails = end;
       }
       if (fits > t && (fails - fits) <= 0.02 * (fails - t)) break;
-      double guess = t + (end - t) * std::pow(0.95 * kFitTolerance / std::max(err, 1e-300), 1 / order);
+      const double ratio = 0.95 * kFitTolerance / std::max(err, 1e-300);
+      double guess = t + (end - t) * (order == 3 ? math::cbrt(ratio) : std::sqrt(std::sqrt(ratio)));
       if (!(guess > fits && guess < fails)) guess = fits + (fails - fits) / 2;
       end = guess;
     }
