@@ -144,11 +144,22 @@ std::string take_option(int opt, const std::string& value, Command& r, bool seen
   return {};
 }
 
-// The long options of the milling machine.
-constexpr int kMachine = 1000, kPlates = 1001, kGears = 1002;
+// The long options of the milling machine and of a drawing's curves.
+constexpr int kMachine = 1000, kPlates = 1001, kGears = 1002, kCurves = 1003;
 constexpr LongOption kComputing[] = {{"machine", false}, {"plates", true}, {"change-gears", true}};
 constexpr int kComputingCodes[] = {kMachine, kPlates, kGears};
 static_assert(std::size(kComputing) == std::size(kComputingCodes));
+
+// --curves=spline (the default), arcs or lines.
+std::string read_curves(const std::string& value, Command& r) {
+  if (r.curves_given) return "Volba --curves je zadána dvakrát";
+  r.curves_given = true;
+  if (value == "spline") r.curves = CurveForm::beziers;
+  else if (value == "arcs") r.curves = CurveForm::biarcs;
+  else if (value == "lines") r.curves = CurveForm::lines;
+  else return worded("Neznámý tvar křivek %s; tvary jsou spline, arcs a lines", {visible_argument(value)});
+  return {};
+}
 
 // The options, by getopt_long: the operands in their order into operands.
 // Empty, or why the options do not stand (help and version win over that).
@@ -162,6 +173,7 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
     for (std::size_t i = 0; i < std::size(kComputing); ++i)
       o.push_back({kComputing[i].name, kComputing[i].value ? required_argument : no_argument, nullptr,
                    kComputingCodes[i]});
+    o.push_back({"curves", required_argument, nullptr, kCurves});
     o.push_back({nullptr, 0, nullptr, 0});
     return o;
   }();
@@ -190,6 +202,8 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
     } else if (opt == '?') {
       problem = worded("Neznámá volba %s (nápověda: ratolin-calc --help)",
                        {visible_argument(typed_option(argv.data(), false))});
+    } else if (opt == kCurves) {
+      problem = read_curves(optarg, r);
     } else if (opt == kMachine) {
       r.machining = true;
     } else if (opt == kPlates || opt == kGears) {
@@ -596,6 +610,8 @@ namespace {
 std::string check_drawing(const Command& r) {
   if (!r.grade.empty() && !is_drawing(r.format))
     return "Stupeň přesnosti grade= patří do tabulky výkresu (-f svg nebo -f dxf)";
+  if (r.curves_given && !is_drawing(r.format))
+    return "Tvar křivek --curves patří výkresu (-f svg nebo -f dxf)";
   if (r.machining && is_drawing(r.format))
     return "Výkres (-f svg, dxf) nemá údaje pro frézku (--machine); použijte -f text, csv nebo json";
   int rows = 0;

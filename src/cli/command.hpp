@@ -60,6 +60,9 @@ struct Command {
   bool machining = false;
   std::vector<int> circles, change_gears;
   std::string grade;  // the accuracy grade as the drawing's table shows it (UTF-8)
+  // A drawing's flanks and fillets: Béziers and splines, biarcs, or chords.
+  CurveForm curves = CurveForm::beziers;
+  bool curves_given = false;
 };
 
 // One row: the two inputs (with a measurement: z and Wk or M) and the rest.

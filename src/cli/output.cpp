@@ -84,7 +84,7 @@ Written write_rows(const Command& c, bool utf8, OutStream& out) {
 
 std::string prepare_drawing(const Command& c, Drawing& d) {
   const Request r = request_of(c, rows_of(c).at(0));
-  return make_drawing(solve(r), tr_utf8(series_name(c.series)), drawing_date(), d, c.grade);
+  return make_drawing(solve(r), tr_utf8(series_name(c.series)), drawing_date(), d, c.grade, c.curves);
 }
 
 void write_drawing(const Command& c, const Drawing& d, OutStream& out) {

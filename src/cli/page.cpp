@@ -96,6 +96,7 @@ Answer picture(const std::vector<std::string>& args) {
   Drawing d;
   std::string why = read_command(with_format, c);
   if (why.empty() && (c.help || c.version || !c.output.empty())) why = "Kreslí se jen kolo: bez -h, --version a -o";
+  c.curves = CurveForm::lines;  // the page draws its own picture of the points
   if (why.empty()) why = prepare_drawing(c, d);
   if (!why.empty()) {
     a.code = kExitRefused;

@@ -32,6 +32,7 @@ constexpr const char* kHelp[] = {
     "Použití: ratolin-calc [-s A|B|own] NÁZEV=HODNOTA NÁZEV=HODNOTA [NÁZEV=HODNOTA...]\n"
     "                      [-f text|report|csv|json|svg|dxf] [-u] [-o SOUBOR]\n"
     "                      [--machine] [--plates KRUHY] [--change-gears KOLA]\n"
+    "                      [--curves spline|arcs|lines]\n"
     "         ratolin-calc -h | --help        ratolin-calc --version\n",
     "\n"
     "Výpočet čelního ozubeného kola programu Ratolin z příkazové řádky: ze dvou\n"
@@ -96,6 +97,10 @@ constexpr const char* kHelp[] = {
     "                         (CR LF, řádky oddělené znakem FF); csv; json;\n"
     "                         svg = výkres kola v mm; dxf = obrys kola pro CAD\n"
     "                         (jedno kolo: bez seznamů a rozsahů)\n",
+    "      --curves TVAR      boky a přechodové křivky výkresu, každý kus do\n"
+    "                         0,0001 mm od skutečné křivky: spline (výchozí) =\n"
+    "                         Bézierovy křivky v svg, SPLINE v dxf; arcs = jen\n"
+    "                         oblouky (dvojoblouky); lines = lomená čára z úseček\n",
     "  -u, --units            csv: druhý řádek záhlaví s jednotkami sloupců\n",
     "  -o, --output SOUBOR    zápis do nového souboru; existující se nikdy nepřepíše\n",
     to_translate("  -h, --help             tato nápověda\n"
