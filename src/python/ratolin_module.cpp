@@ -14,6 +14,7 @@
 #include "cli/output.hpp"
 #include "drawing/drawing.hpp"
 #include "format/columns.hpp"
+#include "format/fields.hpp"
 #include "gear/numbers.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
