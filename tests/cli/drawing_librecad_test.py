@@ -37,7 +37,7 @@ DPI = 300
 PAGE = (210.0, 297.0)  # LibreCAD's console printer always takes A4, portrait
 BLACK = b"\x00\x00\x00"  # the outline's layer (colour 7 on white paper)
 RED = b"\xff\x00\x00"  # the centre marks' layer (colour 1)
-TIMEOUT = 60  # a file it cannot read leaves LibreCAD waiting, never exiting
+TIMEOUT = 30  # a file it cannot read leaves LibreCAD waiting, never exiting
 
 
 def librecad_env(home):
