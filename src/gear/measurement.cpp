@@ -65,8 +65,10 @@ struct UsableFlank {
   const Words* words;
 };
 
-UsableFlank usable_flank(const HelicalGear& g, double da) {
-  UsableFlank f{g, cut(g, da > 0 ? da : tip_diameter(g)), 0, 0, 0, 0, 0, 1, g.beta == 0 ? &kPins : &kBalls};
+// made: how the cutter made g with the tip da, where the caller has it.
+UsableFlank usable_flank(const HelicalGear& g, double da, const Cut* made = nullptr) {
+  UsableFlank f{g, made != nullptr && da > 0 ? *made : cut(g, da > 0 ? da : tip_diameter(g)), 0, 0, 0, 0, 0, 1,
+                g.beta == 0 ? &kPins : &kBalls};
   f.rb = base_diameter(g) / 2;
   f.ra = (da > 0 ? da : tip_diameter(g)) / 2;
   double rf = f.cut.form_diameter / 2;
@@ -352,15 +354,17 @@ Measurable measurable(const Gear& g, double dp, int k, double da, const PinSet& 
   return measurable(helical(g), dp, k, da, set);
 }
 
-Measurable measurable(const HelicalGear& g, double dp, int k, double da, const PinSet& set) {
-  UsableFlank f = usable_flank(g, da);
+namespace {
+
+Measurable measurable_of(const HelicalGear& g, double dp, int k, double da, const PinSet& set, const Cut* made) {
+  UsableFlank f = usable_flank(g, da, made);
   Measurable out{f.cut, {}, span_range_of(f), pin_range_of(f, set)};
   HelicalInspection& r = out.inspection;
   r.db = base_diameter(g);
   r.s = tooth_thickness(g);
-  r.sa = tip_thickness(g, 2 * f.ra);
+  r.sa = f.cut.sa;  // the cut's own, on the tip 2·ra
   r.sn = normal_tooth_thickness(g);
-  r.san = normal_tip_thickness(g, 2 * f.ra);
+  r.san = f.cut.san;
   r.k = k > 0 ? k : out.spans.k > 0 ? out.spans.k : span_teeth(g);
   r.wk_verdict = span_verdict_of(f, r.k);
   r.wk = r.wk_verdict.unsound() ? NAN : span(g, r.k);
@@ -368,6 +372,16 @@ Measurable measurable(const HelicalGear& g, double dp, int k, double da, const P
   r.mp_verdict = pin_verdict_of(f, r.dp);
   r.mp = r.mp_verdict.unsound() ? NAN : ball_dimension(g, r.dp);
   return out;
+}
+
+}  // namespace
+
+Measurable measurable(const HelicalGear& g, double dp, int k, double da, const PinSet& set) {
+  return measurable_of(g, dp, k, da, set, nullptr);
+}
+
+Measurable measurable(const HelicalGear& g, const Cut& made, double dp, int k, double da, const PinSet& set) {
+  return measurable_of(g, dp, k, da, set, &made);
 }
 
 Inspection inspect(const Gear& g, double dp, int k) { return measurable(g, dp, k).inspection; }

@@ -66,6 +66,9 @@ struct Measurable {
 };
 Measurable measurable(const Gear& g, double dp = 0, int k = 0, double da = 0, const PinSet& set = {});
 Measurable measurable(const HelicalGear& g, double dp = 0, int k = 0, double da = 0, const PinSet& set = {});
+// The same where how the cutter made g with the tip da is known already (a
+// pair's mesh has it); da 0 is the gear's own tip, and made is not used.
+Measurable measurable(const HelicalGear& g, const Cut& made, double dp, int k, double da, const PinSet& set = {});
 
 // The module a span or a pin dimension came from, refused with the reason
 // where none is positive, where it exceeds the largest the form takes, or

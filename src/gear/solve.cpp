@@ -157,7 +157,9 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
     da = mate.mesh.da1;
     g.mate = mate;
   }
-  Measurable own = measurable(g.helical, r.dp, r.k, da);
+  // A pair's mesh has judged both gears' cuts on their tips already.
+  Measurable own = g.mate && g.mate->mesh.cut_1 ? measurable(g.helical, *g.mate->mesh.cut_1, r.dp, r.k, da)
+                                                : measurable(g.helical, r.dp, r.k, da);
   g.cut = own.cut;
   g.inspection = own.inspection;
   g.spans = own.spans;
@@ -169,7 +171,8 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
   std::string mate_too_thin, pair_apart;
   if (g.mate) {
     Mate& mate = *g.mate;
-    Measurable theirs = measurable(mate.helical, g.inspection.dp, 0, mate.mesh.da2);
+    Measurable theirs = mate.mesh.cut_2 ? measurable(mate.helical, *mate.mesh.cut_2, g.inspection.dp, 0, mate.mesh.da2)
+                                        : measurable(mate.helical, g.inspection.dp, 0, mate.mesh.da2);
     mate.cut = theirs.cut;
     mate.inspection = theirs.inspection;
     mate.spans = theirs.spans;
