@@ -101,7 +101,7 @@ std::string request_refusal(const Request& r) {
 double least_shift_shown(const HelicalGear& g) {
   auto at = [&](double shift) {
     HelicalGear h = g;
-    h.x = std::strtod(shown_number(shift).c_str(), nullptr);
+    h.x = shown_value(shift);
     return h;
   };
   double x = std::ceil(least_shift(g) * 10000) / 10000;
