@@ -212,8 +212,12 @@ std::string inputs_of(const Command& c) {
 
 void write_csv(const Command& c, const Result& g, OutStream& out) {
   std::string t = std::string(series_key(c.series)) + "," + inputs_of(c);
+  // The columns come part by part, and a part is there or not as a whole.
+  std::optional<Part> part;
+  bool there = false;
   for (const Column& col : columns()) {
-    if (!has_column(g, col)) continue;
+    if (col.part != part) part = col.part, there = has_column(g, col);
+    if (!there) continue;
     t += ',';
     if (col.flag != nullptr) {
       t += col.flag(g) ? "true" : "false";
@@ -228,7 +232,7 @@ void write_csv(const Command& c, const Result& g, OutStream& out) {
     if (col.part == Part::form || std::isfinite(v)) append_shortest(t, v);
     if (col.why_key != nullptr) {
       t += ',';
-      append_csv_text(t, missing_why(col, g));
+      if (col.why != nullptr && !std::isfinite(v)) append_csv_text(t, missing_why(col, g));
     }
   }
   for (bool lit : g.lit) t += lit ? ",true" : ",false";

@@ -203,7 +203,7 @@ double pin_top_at(const UsableFlank& f, double t, double dp) {
 
 PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   PinRange r;
-  r.least = r.most = r.first = r.last = r.dp = NAN;
+  r.least = r.most = r.first = r.last = r.dp = r.mp = NAN;
   if (f.cut.made.unsound()) {
     r.verdict = unsound(worded(f.words->not_found, {f.cut.made.reason}));
     return r;
@@ -252,6 +252,7 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   if (last / n > r.most) --last;
   if (first > last) {
     r.dp = pin_touching_at(f, (lo + hi) / 2);
+    r.mp = std::isfinite(r.dp) ? ball_dimension(f.g, r.dp) : NAN;
     r.verdict = warning(worded(f.words->outside_set, {shown_up(r.least), shown_down(r.most), shown(set.from),
                                                        shown(set.to)}));
     return r;
@@ -265,6 +266,7 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   double v = std::sqrt(std::fmax(rv * rv - f.rb * f.rb, 0.0));
   double ideal = pin_touching_at(f, v >= lo && v <= hi ? v : (lo + hi) / 2);
   r.dp = std::clamp(std::round(ideal * n), first, last) / n;
+  r.mp = ball_dimension(f.g, r.dp);
   return r;
 }
 

@@ -48,6 +48,7 @@ struct PinRange {
   double first = 0, last = 0;   // the set's pins among them (NaN: none)
   double dp = 0;                // the choice: the set's pin that touches nearest the V circle, d + 2·x·m
                                 // (or the usable involute's middle), else that pin itself
+  double mp = 0;                // the dimension over that pin (balls: over balls); NaN without one
   Verdict verdict;              // unsound: no pin can; warning: none of the set can
 };
 PinRange pin_range(const Gear& g, double da = 0, const PinSet& set = {});
