@@ -332,6 +332,8 @@ std::string measured_module(const Request& r, double* m) {
   return module_measured(r, m, &found);
 }
 
+std::string measured_module(const Request& r, ModuleFound& out) { return module_measured(r, &out.m, &out.measured); }
+
 AllowedInspection limits_shown(const Result& g) {
   if (g.allowed) return *g.allowed;
   AllowedInspection a;
@@ -371,7 +373,10 @@ Result solve(const Request& r) {
     x = best.x;
   } else if (r.measured != Measured::none) {
     double found = 0;
-    if (std::string why = module_measured(r, &m, &found); !why.empty()) {
+    if (r.module_found) {
+      m = r.module_found->m;
+      found = r.module_found->measured;
+    } else if (std::string why = module_measured(r, &m, &found); !why.empty()) {
       g.refused = why;
       return g;
     }
