@@ -9,6 +9,7 @@ and sudo, so nothing is installed and no network is needed.
 
 import os
 import re
+import shlex
 import subprocess
 import tempfile
 import unittest
@@ -260,6 +261,21 @@ class ReadmeCommands(unittest.TestCase):
                 self.assertNotIn(program, ("ratolin", "ratolin-calc"), "not on the PATH before make install")
                 if program.startswith("build/"):
                     self.assertIn(program[len("build/"):], built, "make run does not build it")
+
+    def test_build_commands_run_in_order(self):
+        """Each build/ratolin-calc line, in the README's order, in one fresh
+        directory as a reader would type them: a name written twice fails."""
+        calc = os.environ.get("RATOLIN_CALC")
+        if not calc:
+            self.skipTest("needs a build: RATOLIN_CALC names its ratolin-calc (ctest sets it)")
+        lines = [line for program, line in self.commands_before_install() if program == "build/ratolin-calc"]
+        self.assertTrue(lines)
+        with tempfile.TemporaryDirectory() as d:
+            for line in lines:
+                with self.subTest(line=line):
+                    args = shlex.split(line, comments=True)
+                    run = subprocess.run([calc] + args[1:], cwd=d, capture_output=True, text=True, timeout=60)
+                    self.assertEqual((run.returncode, run.stderr), (0, ""), line)
 
 
 if __name__ == "__main__":

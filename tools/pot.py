@@ -35,7 +35,7 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 # Rooms (or files) of src/ whose _cp texts are not translated yet.
 UNTRANSLATED = ()
 # Rooms whose texts are UTF-8 and Czech until a surface shows them translated.
-UTF8_ROOMS = ("gear/", "cli/", "drawing/", "report_text/")
+UTF8_ROOMS = ("gear/", "format/", "cli/", "drawing/", "report_text/")
 MARKERS = ("tr", "tr_utf8", "to_translate", "worded")
 CZECH_LETTERS = set("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ")
 

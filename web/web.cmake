@@ -66,8 +66,16 @@ target_link_options(ratolin-engine PRIVATE
   -sEXPORTED_FUNCTIONS=_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 set(dilna_files index.html style.css app.js engine.js request.js results.js picture.js teeth.js actions.js texts.js
                 manifest.webmanifest icon.svg)
-set(dilna_outputs)
-foreach(f ${dilna_files})
+set(dilna_copied ${dilna_files})
+list(REMOVE_ITEM dilna_copied index.html)
+set(dilna_outputs ${RATOLIN_DILNA_DIR}/index.html)
+add_custom_command(OUTPUT ${RATOLIN_DILNA_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DTEXTS=${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/texts.js
+          -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/index.html -DOUT=${RATOLIN_DILNA_DIR}/index.html
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/texts.cmake
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/texts.js
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/texts.cmake VERBATIM)
+foreach(f ${dilna_copied})
   list(APPEND dilna_outputs ${RATOLIN_DILNA_DIR}/${f})
   add_custom_command(OUTPUT ${RATOLIN_DILNA_DIR}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/dilna/${f} ${RATOLIN_DILNA_DIR}/${f}

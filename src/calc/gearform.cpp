@@ -20,10 +20,6 @@ funkce tabfunkce[NPROMENNYCH] = {};
 
 namespace {
 
-// In the order of the quantities, which is the form's.
-constexpr std::int16_t (*kRoutines[NPROMENNYCH])() = {calcm, calcha, calchf, calch, calcca, calcd, calcda,
-                                                      calcdf, calcz,  calct,  calcb, calcalfa, calctb};
-
 // Where each variable stands on the screen; the names and help texts are the
 // engine's quantities, the help text a caption with its unit.
 struct Placing {
@@ -86,7 +82,7 @@ static_assert(texts_fit(), "a text of the gear form is longer than its member");
 
 void initfunkce() {
   for (int i = 0; i < NPROMENNYCH; ++i) {
-    tabfunkce[i].routine = kRoutines[i];
+    tabfunkce[i].routine = kFormRoutines[i];
     copy_text(tabfunkce[i].name, kQuantityNames[i].name);
   }
 }

@@ -1,6 +1,6 @@
 // One recalculation pass over the gear form, and the four indicators that
-// tell the user what to make of its results: the engine's rules
-// (gear/formulas.hpp, gear/indicators.hpp) over the form's fields.
+// tell the user what to make of its results: the form's fields copied into
+// the engine's form pass (gear/form_pass.hpp) and its answer back.
 #pragma once
 
 namespace ratolin {

@@ -1,10 +1,14 @@
-// The form's formula routines: the engine's formulas (gear/formulas.hpp)
-// over the gear form's fields, each reached through the formula table. They
-// read the variables by name with findpromenna; a variable that is missing
-// leaves its text in the message slot. Results as for funkce.
+// The form's formula routines, each reached through the formula table: the
+// engine's formula of its variable (gear/formulas.hpp) run over the fields
+// the calculation context reaches by name, so that a variable that is
+// missing leaves its text in the message slot. Results as for funkce.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+
+#include "gear/quantities.hpp"
 
 namespace ratolin {
 
@@ -21,5 +25,14 @@ std::int16_t calct();     // pitch
 std::int16_t calcb();     // tooth width
 std::int16_t calcalfa();  // pressure angle, degrees
 std::int16_t calctb();    // base pitch
+
+using FormRoutine = std::int16_t (*)();
+
+// The routines in the order of the quantities, which is the formula table's.
+extern const std::array<FormRoutine, kQuantities> kFormRoutines;
+
+// The quantity whose formula the routine is; none for a routine that is not
+// one of the above.
+std::optional<Quantity> formula_of_routine(FormRoutine routine);
 
 }  // namespace ratolin

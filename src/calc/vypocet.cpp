@@ -11,6 +11,10 @@ namespace ratolin {
 
 CalculationContext vypocet = {};
 
+const char* const kVariableNotFound = "Proměnná nenalezena"_cp;
+const char* const kNotInitialised = "Nebyla volána initvypocet()"_cp;
+const char* const kFormulaNotFound = "Funkce nenalezena"_cp;
+
 namespace {
 
 // A stored name fills at most its whole array, with or without a NUL; the
@@ -20,10 +24,6 @@ bool name_matches(const char* stored, int stored_size, const char* wanted) {
   return same_name(std::string_view(stored, strnlen(stored, static_cast<std::size_t>(stored_size))), wanted);
 }
 
-const char* const kVariableNotFound = "Proměnná nenalezena"_cp;
-const char* const kNotInitialised = "Nebyla volána initvypocet()"_cp;
-const char* const kFormulaNotFound = "Funkce nenalezena"_cp;
-
 // The lookup has said it already; the operation says it once more itself.
 int not_found() {
   setchyba(kVariableNotFound);
@@ -31,7 +31,7 @@ int not_found() {
 }
 
 bool context_ready() {
-  if (vypocet.fields == nullptr || vypocet.field_count == 0) {
+  if (!context_bound()) {
     setchyba(kNotInitialised);
     return false;
   }
@@ -47,11 +47,24 @@ void initvypocet(funkce* formula_table, std::int16_t formula_count, policko* fie
   vypocet.formula_count = formula_count;
 }
 
-policko* findpromenna(const char* name) {
+policko* field_named(const char* name) {
   for (int i = 0; i < vypocet.field_count; ++i)
     if (name_matches(vypocet.fields[i].name, kNameSize, name)) return &vypocet.fields[i];
-  setchyba(kVariableNotFound);
   return nullptr;
+}
+
+funkce* formula_named(const char* name) {
+  for (int i = 0; i < vypocet.formula_count; ++i)
+    if (name_matches(vypocet.formulas[i].name, kFunkceNameSize, name)) return &vypocet.formulas[i];
+  return nullptr;
+}
+
+bool context_bound() { return vypocet.fields != nullptr && vypocet.field_count != 0; }
+
+policko* findpromenna(const char* name) {
+  policko* p = field_named(name);
+  if (p == nullptr) setchyba(kVariableNotFound);
+  return p;
 }
 
 int setpromenna(const char* name, double value) {
@@ -89,10 +102,9 @@ int clearvysledky() {
 }
 
 funkce* findfunkce(const char* name) {
-  for (int i = 0; i < vypocet.formula_count; ++i)
-    if (name_matches(vypocet.formulas[i].name, kFunkceNameSize, name)) return &vypocet.formulas[i];
-  setchyba(kFormulaNotFound);
-  return nullptr;
+  funkce* f = formula_named(name);
+  if (f == nullptr) setchyba(kFormulaNotFound);
+  return f;
 }
 
 int callfunkce(const char* name) {

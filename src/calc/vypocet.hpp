@@ -40,6 +40,17 @@ int clearvysledky();                               // every computed value 0.0
 funkce* findfunkce(const char* name);              // null: "Funkce nenalezena"
 int callfunkce(const char* name);                  // the routine's result, or -1
 
+// The lookups without a message, for the engine's adapter (calc/adapter.hpp),
+// and whether initvypocet bound fields for freeall and clearvysledky.
+policko* field_named(const char* name);
+funkce* formula_named(const char* name);
+bool context_bound();
+
+// The texts the operations leave in the message slot.
+extern const char* const kVariableNotFound;  // "Proměnná nenalezena"
+extern const char* const kNotInitialised;    // "Nebyla volána initvypocet()"
+extern const char* const kFormulaNotFound;   // "Funkce nenalezena"
+
 // The context empty, as before initvypocet (tests).
 void reset_context();
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <string_view>
 
 #include "cli/lists.hpp"
@@ -143,19 +144,39 @@ std::string take_option(int opt, const std::string& value, Command& r, bool seen
   return {};
 }
 
-// The long options of the milling machine.
-constexpr int kMachine = 1000, kPlates = 1001, kGears = 1002;
+// The long options of the milling machine and of a drawing's curves.
+constexpr int kMachine = 1000, kPlates = 1001, kGears = 1002, kCurves = 1003;
+constexpr LongOption kComputing[] = {{"machine", false}, {"plates", true}, {"change-gears", true}};
+constexpr int kComputingCodes[] = {kMachine, kPlates, kGears};
+static_assert(std::size(kComputing) == std::size(kComputingCodes));
+
+// --curves=spline (the default), arcs or lines.
+std::string read_curves(const std::string& value, Command& r) {
+  if (r.curves_given) return "Volba --curves je zadána dvakrát";
+  r.curves_given = true;
+  if (value == "spline") r.curves = CurveForm::beziers;
+  else if (value == "arcs") r.curves = CurveForm::biarcs;
+  else if (value == "lines") r.curves = CurveForm::lines;
+  else return worded("Neznámý tvar křivek %s; tvary jsou spline, arcs a lines", {visible_argument(value)});
+  return {};
+}
 
 // The options, by getopt_long: the operands in their order into operands.
 // Empty, or why the options do not stand (help and version win over that).
 std::string read_options(const std::vector<std::string>& args, Command& r, std::vector<std::string>& operands) {
-  static const option kLong[] = {
-      {"series", required_argument, nullptr, 's'},  {"format", required_argument, nullptr, 'f'},
-      {"output", required_argument, nullptr, 'o'},  {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},       {"machine", no_argument, nullptr, kMachine},
-      {"plates", required_argument, nullptr, kPlates}, {"change-gears", required_argument, nullptr, kGears},
-      {nullptr, 0, nullptr, 0},
-  };
+  static const std::vector<option> kLong = [] {
+    std::vector<option> o = {
+        {"series", required_argument, nullptr, 's'}, {"format", required_argument, nullptr, 'f'},
+        {"output", required_argument, nullptr, 'o'}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'}, {"units", no_argument, nullptr, 'u'},
+    };
+    for (std::size_t i = 0; i < std::size(kComputing); ++i)
+      o.push_back({kComputing[i].name, kComputing[i].value ? required_argument : no_argument, nullptr,
+                   kComputingCodes[i]});
+    o.push_back({"curves", required_argument, nullptr, kCurves});
+    o.push_back({nullptr, 0, nullptr, 0});
+    return o;
+  }();
   std::vector<std::string> copies;
   copies.reserve(args.size() + 1);
   copies.emplace_back("ratolin-calc");
@@ -168,7 +189,7 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
   bool seen[3] = {};
   optind = 0;  // a whole new scan
   opterr = 0;
-  for (int opt; (opt = getopt_long(argc, argv.data(), ":s:f:o:hu", kLong, nullptr)) != -1;) {
+  for (int opt; (opt = getopt_long(argc, argv.data(), ":s:f:o:hu", kLong.data(), nullptr)) != -1;) {
     std::string problem;
     if (opt == 'h') {
       r.help = true;
@@ -181,6 +202,8 @@ std::string read_options(const std::vector<std::string>& args, Command& r, std::
     } else if (opt == '?') {
       problem = worded("Neznámá volba %s (nápověda: ratolin-calc --help)",
                        {visible_argument(typed_option(argv.data(), false))});
+    } else if (opt == kCurves) {
+      problem = read_curves(optarg, r);
     } else if (opt == kMachine) {
       r.machining = true;
     } else if (opt == kPlates || opt == kGears) {
@@ -494,6 +517,15 @@ std::vector<std::string> argument_names() {
   return names;
 }
 
+std::vector<std::string> input_keywords() {
+  std::vector<std::string> names = variant_names();
+  names.insert(names.end(), std::begin(kExtraNames), std::end(kExtraNames));
+  names.insert(names.end(), std::begin(kOnceNames), std::end(kOnceNames));
+  return names;
+}
+
+std::span<const LongOption> computing_options() { return kComputing; }
+
 void for_each_row(const Command& r, const std::function<bool(const Row&)>& visit) {
   const std::vector<double> ks = or_one(r.k, 0.0), dps = or_one(r.dp, 0.0), z2s = or_one(r.z2, 0.0);
   const std::vector<double> betas = or_one(r.beta, double(NAN));
@@ -547,6 +579,33 @@ Request request_of(const Command& c, const Row& row) {
   return r;
 }
 
+std::vector<std::string> entered_names(const Command& c) {
+  if (c.measured == Measured::span) return {"Wk", "k", "z"};
+  if (c.measured == Measured::pins) return {"M", "dp", "z"};
+  if (c.measured == Measured::several) {
+    const Measurements& m = c.readings;
+    std::vector<std::string> names;
+    for (auto [given, name] : {std::pair{m.wk > 0, "Wk"}, std::pair{m.wk > 0, "k"}, std::pair{m.wk1 > 0, "Wk2"},
+                               std::pair{m.mp > 0, "M"}, std::pair{m.mp > 0, "dp"}, std::pair{m.da > 0, "Da"},
+                               std::pair{m.df > 0, "Df"}})
+      if (given) names.emplace_back(name);
+    names.emplace_back("z");
+    return names;
+  }
+  return {c.inputs[0].name, c.inputs[1].name};
+}
+
+format::Sheet sheet_of(const Command& c, bool utf8) {
+  format::Sheet s;
+  s.inputs = entered_names(c);
+  s.shift_given = c.x.size() != 1 || c.x[0] != 0;
+  s.mate_shift_given = c.x2.size() != 1 || c.x2[0] != 0;
+  s.hand_given = c.hand_given;
+  s.utf8 = utf8;
+  s.units = c.units;
+  return s;
+}
+
 namespace {
 
 // A drawing is one gear, or one pair with z2: one row. Its grade is for
@@ -554,6 +613,8 @@ namespace {
 std::string check_drawing(const Command& r) {
   if (!r.grade.empty() && !is_drawing(r.format))
     return "Stupeň přesnosti grade= patří do tabulky výkresu (-f svg nebo -f dxf)";
+  if (r.curves_given && !is_drawing(r.format))
+    return "Tvar křivek --curves patří výkresu (-f svg nebo -f dxf)";
   if (r.machining && is_drawing(r.format))
     return "Výkres (-f svg, dxf) nemá údaje pro frézku (--machine); použijte -f text, csv nebo json";
   int rows = 0;
@@ -662,8 +723,6 @@ std::string read_command(const std::vector<std::string>& args, Command& r) {
     return worded("Dvojice %s a %s není vstupní variantou; varianty: %s", {named[0].name, named[1].name, variant_list()});
   r.inputs[0] = named[0];
   r.inputs[1] = named[1];
-  if ((!r.z2.empty() || r.rack) && named[0].name != "z" && named[1].name != "z")
-    return "Protikolo z2 potřebuje zadaný počet zubů kola z (varianty z m, D z, Da z, Df z)";
   if (std::string why = check_series(r); !why.empty()) return why;
   return check_command(r);
 }

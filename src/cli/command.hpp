@@ -6,9 +6,11 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "format/sheet.hpp"
 #include "gear/series.hpp"
 #include "gear/solve.hpp"
 
@@ -62,6 +64,9 @@ struct Command {
   // that the rows written need not solve their measurement again; of the
   // first kModulesKept rows only, as a table of a million is never held.
   std::vector<ModuleFound> modules_found;
+  // A drawing's flanks and fillets: Béziers and splines, biarcs, or chords.
+  CurveForm curves = CurveForm::beziers;
+  bool curves_given = false;
 };
 inline constexpr std::size_t kModulesKept = 1 << 16;
 
@@ -84,9 +89,32 @@ std::vector<Row> rows_of(const Command& c);
 // What the engine is asked for one row.
 Request request_of(const Command& c, const Row& row);
 
+// What the writers need of the command besides each row's request and
+// result, made once before the rows are solved; utf8: the locale's
+// character set.
+format::Sheet sheet_of(const Command& c, bool utf8);
+
+// The names the rows' inputs were entered by, in the order given; for an
+// identification Wk k z or M dp z, from several measurements those given
+// (Wk k Wk2 M dp Da Df) and z.
+std::vector<std::string> entered_names(const Command& c);
+
 // Every NAME of NAME=VALUE that read_command takes: the variants' inputs,
 // then those beyond the form, so a surface offers a field for each.
 std::vector<std::string> argument_names();
+
+// Every NAME of NAME=VALUE that read_command takes, each once: the
+// variants' inputs, those beyond the form, the allowances in both their
+// forms and the grade.
+std::vector<std::string> input_keywords();
+
+// The long options that say what is computed (not where or how it is
+// written): --machine and what it takes.
+struct LongOption {
+  const char* name;
+  bool value;  // --name VALUE, else a switch
+};
+std::span<const LongOption> computing_options();
 
 // Reads and checks the arguments (without the program name). Empty when the
 // command stands; otherwise why not, in UTF-8, arguments shown safely.

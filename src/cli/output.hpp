@@ -1,5 +1,6 @@
 // ratolin-calc's outputs: every row of a command solved by the engine and
-// written in its format, and the drawing of its one gear.
+// handed to its format (format/, report_text/) as the bytes to write, and
+// the drawing of its one gear.
 #pragma once
 
 #include <string>
@@ -25,8 +26,5 @@ Written write_rows(const Command& c, bool utf8, OutStream& out);
 std::string prepare_drawing(const Command& c, Drawing& d);
 // Writes it in the command's format, its outline as it is generated.
 void write_drawing(const Command& c, const Drawing& d, OutStream& out);
-
-// UTF-8 text in the locale's character set: as it is, or ASCII stand-ins.
-std::string for_locale(const std::string& text, bool utf8);
 
 }  // namespace ratolin::cli

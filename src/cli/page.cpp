@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "cli/columns.hpp"
 #include "cli/command.hpp"
-#include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "drawing/picture.hpp"
+#include "format/columns.hpp"
+#include "format/json.hpp"
 #include "gear/numbers.hpp"
 #include "lang/tr.hpp"
 
@@ -18,7 +18,7 @@ void append_key(std::string& s, const char* key, std::string_view value) {
   s += '"';
   s += key;
   s += "\":";
-  append_json_string(s, value);
+  format::append_json_string(s, value);
 }
 
 }  // namespace
@@ -30,11 +30,18 @@ std::string catalogue() {
   bool first = true;
   for (const std::string& n : argument_names()) {
     if (!std::exchange(first, false)) s += ",";
-    append_json_string(s, n);
+    format::append_json_string(s, n);
+  }
+  s += "],\"options\":[";
+  first = true;
+  for (const LongOption& o : computing_options()) {
+    s += std::exchange(first, false) ? "{" : ",{";
+    append_key(s, "name", o.name);
+    s += o.value ? ",\"value\":true}" : ",\"value\":false}";
   }
   s += "],\"columns\":[";
   first = true;
-  for (const Column& c : columns()) {
+  for (const format::Column& c : format::columns()) {
     s += first ? "{" : ",{";
     first = false;
     append_key(s, "key", c.key);
@@ -43,7 +50,7 @@ std::string catalogue() {
     s += ",";
     append_key(s, "unit", c.unit);
     s += ",";
-    append_key(s, "part", part_key(c.part));
+    append_key(s, "part", format::part_key(c.part));
     s += "}";
   }
   s += "],\"indicators\":[";
@@ -89,6 +96,7 @@ Answer picture(const std::vector<std::string>& args) {
   Drawing d;
   std::string why = read_command(with_format, c);
   if (why.empty() && (c.help || c.version || !c.output.empty())) why = "Kreslí se jen kolo: bez -h, --version a -o";
+  c.curves = CurveForm::lines;  // the page draws its own picture of the points
   if (why.empty()) why = prepare_drawing(c, d);
   if (!why.empty()) {
     a.code = kExitRefused;

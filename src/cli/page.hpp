@@ -11,7 +11,9 @@
 
 namespace ratolin::cli {
 
-// json: {"version", "arguments": [NAME...], "columns": [{"key", "caption",
+// json: {"version", "arguments": [NAME...], "options": [{"name", "value"}]
+// (the long options that say what is computed: --machine, and whether each
+// takes a value), "columns": [{"key", "caption",
 // "unit", "part"}], "indicators": [{"name", "caption"}], "series": [{"key",
 // "name", "values": [...]}], "variants": [{"text", "first", "second"}]}, in
 // the order ratolin-calc reads and writes them; the captions and names in the

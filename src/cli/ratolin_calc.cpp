@@ -12,6 +12,7 @@
 #include "cli/command.hpp"
 #include "cli/output.hpp"
 #include "drawing/drawing.hpp"
+#include "format/text_format.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
 #include "platform/dos/doschyby.hpp"
@@ -31,6 +32,7 @@ constexpr const char* kHelp[] = {
     "Použití: ratolin-calc [-s A|B|own] NÁZEV=HODNOTA NÁZEV=HODNOTA [NÁZEV=HODNOTA...]\n"
     "                      [-f text|report|csv|json|svg|dxf] [-u] [-o SOUBOR]\n"
     "                      [--machine] [--plates KRUHY] [--change-gears KOLA]\n"
+    "                      [--curves spline|arcs|lines]\n"
     "         ratolin-calc -h | --help        ratolin-calc --version\n",
     "\n"
     "Výpočet čelního ozubeného kola programu Ratolin z příkazové řádky: ze dvou\n"
@@ -95,6 +97,10 @@ constexpr const char* kHelp[] = {
     "                         (CR LF, řádky oddělené znakem FF); csv; json;\n"
     "                         svg = výkres kola v mm; dxf = obrys kola pro CAD\n"
     "                         (jedno kolo: bez seznamů a rozsahů)\n",
+    "      --curves TVAR      boky a přechodové křivky výkresu, každý kus do\n"
+    "                         0,0001 mm od skutečné křivky: spline (výchozí) =\n"
+    "                         Bézierovy křivky v svg, SPLINE v dxf; arcs = jen\n"
+    "                         oblouky (dvojoblouky); lines = lomená čára z úseček\n",
     "  -u, --units            csv: druhý řádek záhlaví s jednotkami sloupců\n",
     "  -o, --output SOUBOR    zápis do nového souboru; existující se nikdy nepřepíše\n",
     to_translate("  -h, --help             tato nápověda\n"
@@ -144,7 +150,7 @@ bool locale_is_utf8() {
 
 // A text in the language spoken, on standard error after the program's name.
 void tell(const std::string& utf8_text, bool utf8) {
-  std::string t = for_locale("ratolin-calc: " + utf8_text + "\n", utf8);
+  std::string t = format::for_locale("ratolin-calc: " + utf8_text + "\n", utf8);
   std::fwrite(t.data(), 1, t.size(), stderr);
 }
 
@@ -165,7 +171,7 @@ std::string reason(int err) {
 
 // Text on standard output, checked like the rows: false when it did not arrive.
 bool print(const std::string& utf8_text, bool utf8) {
-  std::string t = for_locale(utf8_text, utf8);
+  std::string t = format::for_locale(utf8_text, utf8);
   FileStream out;
   out.set_text(false);
   if (out.attach(STDOUT_FILENO) == 0) out.write(t.data(), t.size());

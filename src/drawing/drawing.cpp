@@ -150,7 +150,7 @@ TableColumns table_columns(const Drawing& d, double letter) {
 }
 
 std::string make_drawing(const Result& g, const std::string& series, const std::string& date, Drawing& out,
-                         const std::string& grade) {
+                         const std::string& grade, CurveForm curves) {
   out = {};
   if (!g.refused.empty()) return g.refused;
   if (g.is_lit(Indicator::bv)) {
@@ -172,7 +172,8 @@ std::string make_drawing(const Result& g, const std::string& series, const std::
     return worded("Modul m = %s je větší než největší modul formuláře (%s): takové kolo nelze nakreslit",
                   {shown_number(m), shown_number(kLargestDrawnModule)});
   PairShape shape;
-  if (std::string why = shape_of(g, shape); !why.empty()) return why;
+  if (std::string why = shape_of(g, shape, curves); !why.empty()) return why;
+  out.curves = curves;
   out.count = shape.count;
   const double beta = g.helix ? g.helix->beta : 0.0, mt = transverse_module(g.helical);
   out.gears[0] = {m, g.gear.x, static_cast<int>(z), beta, g.helical.hand, mt, std::move(shape.first)};

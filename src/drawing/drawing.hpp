@@ -83,6 +83,9 @@ struct Drawing {
   DrawnRack rack;
   Point action_from, action_to, pitch_point;
   double dash_scale = 1;  // of the circles' patterns, by the module
+  // How the flanks and fillets are written: Béziers (SVG paths, DXF
+  // splines), biarcs (arcs only), or the polyline of chords.
+  CurveForm curves = CurveForm::lines;
   std::string series;     // UTF-8, as the series menu names it
   std::string date;       // d.m.yyyy, as the report gives it
   std::string heading;    // the table's title: what is drawn, in the language spoken (UTF-8)
@@ -98,7 +101,7 @@ struct Drawing {
 // drawn, else why not (UTF-8): a result that is no gear, teeth that are not
 // whole or more than a drawing takes, a tooth the cutter cannot make.
 std::string make_drawing(const Result& g, const std::string& series, const std::string& date, Drawing& out,
-                         const std::string& grade = {});
+                         const std::string& grade = {}, CurveForm curves = CurveForm::lines);
 
 // The table's columns [mm], as wide as their texts in letters of the
 // given height: the names, the captions, and each gear's values.
@@ -112,14 +115,17 @@ TableColumns table_columns(const Drawing& d, double letter);
 // arrive, so the writer stops.
 using TextSink = std::function<bool(std::string_view)>;
 
-// SVG: millimetres as user units, the outline filled, the construction
+// SVG: millimetres as user units, the outline filled (its sides as cubic
+// Béziers, arcs or lines, as the drawing's curves say), the construction
 // circles dashed, centres marked, a title block in Czech.
 void write_svg(const Drawing& d, const TextSink& out);
 
 // ASCII DXF (AutoCAD 2000), millimetres: layers OUTLINE, CIRCLES (each
 // circle in its linetype; a rack's pitch, tip and root lines in those of the
 // circles they stand for), CENTRE, and for a pair or a rack ACTION (the line
-// of action).
+// of action). A gear's outline is one closed LWPOLYLINE of lines and arcs
+// (biarcs or the polyline), or with Béziers a SPLINE for each side of a
+// tooth and an ARC for each land, end to end.
 void write_dxf(const Drawing& d, const TextSink& out);
 
 // Text gathered and handed to a sink in pieces of about 64 KiB.

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "drawing/drawing.hpp"
+#include "gear/constants.hpp"
+#include "gear/math.hpp"
 #include "gear/numbers.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
@@ -33,13 +36,20 @@ class Dxf {
   }
   void pair(int code, int v) { pair(code, std::to_string(v)); }
   void real(int code, double v) {
-    if (out_ != nullptr) pair(code, millimetres(v));
+    if (out_ == nullptr) return;
+    std::string& s = out_->text();
+    s += std::to_string(code);
+    s += '\n';
+    append_millimetres(s, v);
+    s += '\n';
   }
   std::string handle() {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%X", next_++);
     return buf;
   }
+  // Handles taken by entities that a count leaves unwritten.
+  void skip(unsigned handles) { next_ += handles; }
   std::string seed() const {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%X", next_);
@@ -259,6 +269,64 @@ void outline(Dxf& f, const std::string& owner, const GearShape& o) {
   });
 }
 
+// One side of a tooth, Béziers end to end: a cubic B-spline whose inner
+// knots are triple, so each span is one of the Béziers.
+void spline(Dxf& f, const std::string& owner, const std::vector<Point>& control) {
+  const int pieces = static_cast<int>(control.size() - 1) / 3;
+  entity(f, "SPLINE", owner, "OUTLINE", "AcDbSpline");
+  f.pair(70, 8);  // planar
+  f.pair(71, 3);
+  f.pair(72, 3 * pieces + 5);
+  f.pair(73, static_cast<int>(control.size()));
+  f.pair(74, 0);
+  for (int k = 0; k <= pieces; ++k)
+    for (int i = k == 0 || k == pieces ? 4 : 3; i > 0; --i) f.pair(40, k);
+  for (Point p : control) {
+    f.real(10, p.x);
+    f.real(20, p.y);
+    f.real(30, 0);
+  }
+}
+
+double degrees_about(Point c, Point p) {
+  double a = math::atan2(p.y - c.y, p.x - c.x) * (180 / kPi);
+  return a < 0 ? a + 360 : a;
+}
+
+// A land, counter-clockwise from `from` to `to` about the gear's centre;
+// its angles to the last bit, as its ends must meet the splines' on a
+// gear of a metre.
+void land(Dxf& f, const std::string& owner, const GearShape& o, double radius, Point from, Point to) {
+  entity(f, "ARC", owner, "OUTLINE", "AcDbCircle");
+  f.real(10, o.centre.x);
+  f.real(20, o.centre.y);
+  f.real(30, 0);
+  f.real(40, radius);
+  f.pair(100, "AcDbArc");
+  f.pair(50, shortest_number(degrees_about(o.centre, from)));
+  f.pair(51, shortest_number(degrees_about(o.centre, to)));
+}
+
+void outline_splines(Dxf& f, const std::string& owner, const GearShape& o) {
+  if (!f.writes()) {
+    f.skip(4 * static_cast<unsigned>(o.z));  // two sides and two lands a tooth
+    return;
+  }
+  std::vector<Point> side;
+  for_each_outline_piece(
+      o, [&](Point p) { side.assign(1, p); },
+      [&](const OutlinePiece& k) {
+        if (!k.land) {
+          side.insert(side.end(), {k.c1, k.c2, k.to});
+          return true;
+        }
+        spline(f, owner, side);
+        land(f, owner, o, k.radius, side.back(), k.to);
+        side.assign(1, k.to);
+        return f.pass();
+      });
+}
+
 // Everything after the header: the tables, the layouts' blocks, the
 // entities and the objects.
 void body(Dxf& f, const Drawing& d, const Extents& e, const TablePlace& place) {
@@ -399,7 +467,8 @@ void body(Dxf& f, const Drawing& d, const Extents& e, const TablePlace& place) {
   f.pair(2, "ENTITIES");
   for (int i = 0; i < d.count; ++i) {
     const DrawnGear& g = d.gears[i];
-    outline(f, t.model, g.shape);
+    if (g.shape.curves.form == CurveForm::beziers) outline_splines(f, t.model, g.shape);
+    else outline(f, t.model, g.shape);
     for (int c = 0; c < kCircles; ++c) {
       entity(f, "CIRCLE", t.model, "CIRCLES", "AcDbCircle", kCircleStyles[c].linetype);
       f.real(10, g.shape.centre.x);

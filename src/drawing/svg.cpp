@@ -8,6 +8,7 @@
 
 #include "drawing/drawing.hpp"
 #include "drawing/svg_path.hpp"
+#include "gear/math.hpp"
 #include "gear/numbers.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
@@ -64,6 +65,9 @@ std::string escaped(const std::string& t) {
   return out;
 }
 
+void bezier_path(const GearShape& o, Pieces& out);
+void arc_path(const GearShape& o, Pieces& out);
+
 // A filled outline's path up to its first point.
 void path_start(const Pen& pen, std::string& s) {
   s += "<path fill=\"";
@@ -78,6 +82,12 @@ void outline_path(const DrawnGear& g, const Pen& pen, Pieces& out) {
   std::string& s = out.text();
   path_start(pen, s);
   const GearShape& o = g.shape;
+  if (o.curves.form != CurveForm::lines) {
+    if (o.curves.form == CurveForm::beziers) bezier_path(o, out);
+    else arc_path(o, out);
+    s += "Z\"/>\n";
+    return;
+  }
   // Each segment is written once its end is known; the last joins the first.
   auto segment = [&](Point next, double bulge, bool closing) {
     if (bulge != 0 || !closing) append_svg_segment(s, o, next, bulge);
@@ -99,6 +109,82 @@ void outline_path(const DrawnGear& g, const Pen& pen, Pieces& out) {
   });
   if (!first) segment(start, last_bulge, true);
   s += "Z\"/>\n";
+}
+
+void put_point(std::string& s, Point p) {
+  append_millimetres(s, p.x);
+  s += ',';
+  append_millimetres(s, -p.y);
+}
+
+// An arc to p of the given radius. Counter-clockwise in the drawing (a
+// positive bulge) is counter-clockwise on the screen, which in the
+// picture's y running down is the way of decreasing angles: sweep 0.
+void put_arc(std::string& s, double radius, double bulge, Point p) {
+  s += 'A';
+  append_millimetres(s, radius);
+  s += ',';
+  append_millimetres(s, radius);
+  s += std::abs(bulge) > 1 ? " 0 1 " : " 0 0 ";
+  s += bulge > 0 ? "0 " : "1 ";
+  put_point(s, p);
+}
+
+// The outline's sides in Béziers, a command letter for a run of them, the
+// lands as arcs of their circles.
+void bezier_path(const GearShape& o, Pieces& out) {
+  std::string& s = out.text();
+  bool in_run = false;
+  for_each_outline_piece(
+      o, [&](Point p) { put_point(s, p); },
+      [&](const OutlinePiece& k) {
+        if (k.land) {
+          put_arc(s, k.radius, k.bulge, k.to);
+          in_run = false;
+          return out.pass();
+        }
+        s += in_run ? ' ' : 'C';
+        put_point(s, k.c1);
+        s += ' ';
+        put_point(s, k.c2);
+        s += ' ';
+        put_point(s, k.to);
+        in_run = true;
+        return true;
+      });
+}
+
+// The outline's sides in biarcs: each arc's radius from its chord and bulge,
+// the lands' their circles'.
+void arc_path(const GearShape& o, Pieces& out) {
+  std::string& s = out.text();
+  const std::size_t per_tooth = 2 * o.side().size();
+  std::size_t i = 0;  // the points seen
+  Point start{}, last{};
+  double last_bulge = 0;
+  auto segment = [&](Point next) {
+    const std::size_t at = (i - 1) % per_tooth;  // the point it leaves, in its tooth
+    if (last_bulge == 0) {
+      s += 'L';
+      put_point(s, next);
+      return;
+    }
+    double radius = at == per_tooth / 2 - 1 ? o.circles.ra : at == per_tooth - 1 ? o.circles.rf : 0;
+    if (radius == 0) {
+      const double chord = math::hypot(next.x - last.x, next.y - last.y);
+      radius = chord * (1 + last_bulge * last_bulge) / (4 * std::abs(last_bulge));
+    }
+    put_arc(s, radius, last_bulge, next);
+  };
+  for_each_outline_point(o, [&](Point p, double bulge) {
+    if (i == 0) put_point(s, start = p);
+    else segment(p);
+    ++i;
+    last = p;
+    last_bulge = bulge;
+    return out.pass();
+  });
+  if (i > 0) segment(start);
 }
 
 // The rack's outline: one path of straight segments.

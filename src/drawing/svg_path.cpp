@@ -14,10 +14,11 @@ void append_svg_segment(std::string& s, const GearShape& o, Point next, double b
     s += "L" + svg_point(next);
     return;
   }
-  // Counter-clockwise in the drawing is clockwise in the picture: sweep 1.
+  // Counter-clockwise in the drawing is counter-clockwise on the screen, in
+  // the picture's y running down the way of decreasing angles: sweep 0.
   const double ra = o.circles.ra, rf = o.circles.rf;
   const double R = math::hypot(next.x - o.centre.x, next.y - o.centre.y) > (ra + rf) / 2 ? ra : rf;
-  s += "A" + millimetres(R) + "," + millimetres(R) + " 0 0 1 " + svg_point(next);
+  s += "A" + millimetres(R) + "," + millimetres(R) + " 0 0 0 " + svg_point(next);
 }
 
 }  // namespace ratolin

@@ -1,7 +1,7 @@
 // The formula of every quantity, written once over a table of variables
-// reached by name: the program's form instantiates them over its fields
-// (where a variable may be missing, and a failure leaves a text in its
-// message slot), the engine over a plain array of the thirteen.
+// reached by name: over the program's form as values (gear/form_pass.hpp),
+// where a variable may be missing and a failure leaves a message, and over a
+// plain array of the thirteen for solve().
 //
 // The rules, as the program has them: a variable counts as present when its
 // value is not zero (every computed variable is 0.0 before a pass, so a

@@ -39,16 +39,32 @@ struct Generation {
     double X = -w * k, Y = r + w;
     return {X * math::cos(phi) - Y * math::sin(phi), X * math::sin(phi) + Y * math::cos(phi)};
   }
+  // The derivative of touched(u, w, k) along a parameter that moves u, w
+  // and k at the rates du, dw and dk.
+  Point touched_rate(double u, double w, double k, double du, double dw, double dk) const {
+    double phi = (-u - w * k) / r, dphi = (-du - dw * k - w * dk) / r;
+    double X = -w * k, Y = r + w;
+    double a = -(dw * k + w * dk) - dphi * Y, b = dw + dphi * X;
+    return {a * math::cos(phi) - b * math::sin(phi), a * math::sin(phi) + b * math::cos(phi)};
+  }
   // Tip rounding: beta the normal's angle from +v towards +u in the normal
   // section, where the rounding is a circle.
   Point fillet(double beta) const {
     double u = uc + rho * math::sin(beta) * stretch, v = vc + rho * math::cos(beta);
     return touched(u, xm - v, math::tan(beta) * cos_b);
   }
+  Point fillet_rate(double beta) const {
+    double u = uc + rho * math::sin(beta) * stretch, v = vc + rho * math::cos(beta), c = math::cos(beta);
+    return touched_rate(u, xm - v, math::tan(beta) * cos_b, rho * c * stretch, rho * math::sin(beta), cos_b / (c * c));
+  }
   // Straight flank, by the height w above the rolling line.
   Point flank(double w) const {
     double v = xm - w;
     return touched(kPi * m / 4 - v * tan_a, w, 1 / tan_a);
+  }
+  Point flank_rate(double w) const {
+    double v = xm - w;
+    return touched_rate(kPi * m / 4 - v * tan_a, w, 1 / tan_a, tan_a, 1, 0);
   }
 };
 

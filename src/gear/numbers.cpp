@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <version>
 
@@ -131,20 +132,62 @@ std::string shortest_number(double v) {
   return t;
 }
 
-std::string millimetres(double v) {
-  if (std::abs(v) < 5e-8) v = 0;  // no "-0"
-  char buf[64];
-#if defined(__cpp_lib_to_chars)
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 7);
-  if (ec != std::errc()) return "0";
-  std::string t(buf, end);
-#else
-  int n = std::snprintf(buf, sizeof buf, "%.7f", v);
-  if (n < 0 || n >= static_cast<int>(sizeof buf)) return "0";
-  std::string t(buf, static_cast<std::size_t>(n));
+void append_fixed(std::string& out, double v, int decimals) {
+  static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  decimals = decimals < 0 ? 0 : decimals > 9 ? 9 : decimals;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof v);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+#if defined(__SIZEOF_INT128__)
+  // Whole parts of 2^63 and more, infinities and NaN: the general path.
+  if (biased < 1023 + 63) {
+    using Wide = unsigned __int128;
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // v = ±mantissa·2^exponent
+    if (biased != 0) mantissa |= std::uint64_t{1} << 52, exponent = biased - 1075;
+    std::uint64_t whole = 0, digits = 0;
+    const std::uint64_t ten = kTens[decimals];
+    if (exponent >= 0) {
+      whole = mantissa << exponent;
+    } else if (const int shift = -exponent; shift <= 100) {
+      // Below 2^-47 nothing reaches the ninth place, nor half of it.
+      whole = shift >= 64 ? 0 : mantissa >> shift;
+      const Wide mask = (Wide{1} << shift) - 1;
+      const Wide scaled = (Wide{mantissa} & mask) * ten;  // below 2^83
+      digits = static_cast<std::uint64_t>(scaled >> shift);
+      const Wide rest = scaled & mask, half = Wide{1} << (shift - 1);
+      const std::uint64_t last = decimals > 0 ? digits : whole;  // the last digit shown, odd or even
+      if (rest > half || (rest == half && (last & 1) != 0)) ++digits;
+      if (digits == ten) digits = 0, ++whole;
+    }
+    char buf[40];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (int i = 0; i < decimals; ++i, digits /= 10) *--p = static_cast<char>('0' + digits % 10);
+    if (decimals > 0) *--p = '.';
+    do *--p = static_cast<char>('0' + whole % 10); while ((whole /= 10) != 0);
+    if ((bits >> 63) != 0) *--p = '-';
+    out.append(p, end);
+    return;
+  }
 #endif
-  t.erase(t.find_last_not_of('0') + 1);
-  if (t.back() == '.') t.pop_back();
+  char buf[400];  // the largest double has 309 whole digits
+  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  if (n > 0 && n < static_cast<int>(sizeof buf)) out.append(buf, static_cast<std::size_t>(n));
+}
+
+void append_millimetres(std::string& out, double v) {
+  const std::size_t start = out.size();
+  append_fixed(out, v, 7);
+  std::size_t last = out.find_last_not_of('0');
+  if (out[last] == '.') --last;
+  out.resize(last + 1);
+  if (out.compare(start, std::string::npos, "-0") == 0) out.erase(start, 1);  // no "-0"
+}
+
+std::string millimetres(double v) {
+  std::string t;
+  append_millimetres(t, v);
   return t;
 }
 

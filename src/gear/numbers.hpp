@@ -35,8 +35,15 @@ void append_shortest(std::string& out, double v);
 // the shorter of the fixed and the exponent form, the fixed one on a tie.
 std::string shortest_by_printf(double v);
 
+// v to `decimals` places (0 to 9), the text printf's "%.*f" gives, appended
+// in place: exact to the last digit shown, a half to even. Made from the
+// double's bits, so a drawing's hundred thousand numbers do not each take
+// the general path of printf or to_chars.
+void append_fixed(std::string& out, double v, int decimals);
+
 // A length in a drawing: millimetres to 1e-7 mm, trailing zeros after the
 // point trimmed, never "-0".
 std::string millimetres(double v);
+void append_millimetres(std::string& out, double v);
 
 }  // namespace ratolin

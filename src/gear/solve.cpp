@@ -198,6 +198,10 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
   if (g.is_lit(Indicator::bz) && !g.cut.shift.sound()) add(g, Indicator::bz, true, g.cut.shift.reason);
   if (const double z = round_as_typed(g.gear.z); g.is_lit(Indicator::bz) && std::floor(z) != z)
     add(g, Indicator::bz, true, worded("Počet zubů z = %s není celé číslo", {shown_number(z)}));
+  // A z computed from other inputs meshes only when whole, as the program's
+  // window lets a mate be given for any variant.
+  if (const double z = round_as_typed(g.gear.z); (g.mate || g.rack) && std::floor(z) != z)
+    add(g, Indicator::bv, false, worded("Soukolí potřebuje celý počet zubů kola, z = %s", {shown_number(z)}));
 
   std::vector<const Verdict*> verdicts = {&g.cut.made, &g.cut.tip};
   if (g.mate && g.gear.m > 0) {  // without a module the pair has no geometry to judge

@@ -184,8 +184,9 @@ bool asks_beyond_form(const Request& r);
 // The solved gear's outline as the rack cutter makes it (gear/teeth.hpp),
 // with its mate's when it has one, meshed at the working centre distance; a
 // single gear about the origin, a tooth pointing up. Empty when made, else
-// why not (UTF-8).
+// why not (UTF-8). Its sides also in the curves of the form given.
 std::string shape_of(const Result& g, PairShape& out);
+std::string shape_of(const Result& g, PairShape& out, CurveForm form);
 
 // The module of a measured gear (Request::measured), or why there is none;
 // a series module that gives exactly the measured value is the gear's module,

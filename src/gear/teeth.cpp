@@ -9,18 +9,21 @@
 
 namespace ratolin {
 
-std::string gear_shape(double m, int z, double x, Point centre, double tooth_angle, GearShape& out) {
-  return gear_shape(m, z, x, gear_circles(m, z, x).ra, centre, tooth_angle, out);
+std::string gear_shape(double m, int z, double x, Point centre, double tooth_angle, GearShape& out, CurveForm form) {
+  return gear_shape(m, z, x, gear_circles(m, z, x).ra, centre, tooth_angle, out, form);
 }
 
-std::string gear_shape(double m, int z, double x, double ra, Point centre, double tooth_angle, GearShape& out) {
-  return gear_shape(HelicalGear{m, double(z), x, 0}, ra, centre, tooth_angle, out);
+std::string gear_shape(double m, int z, double x, double ra, Point centre, double tooth_angle, GearShape& out,
+                       CurveForm form) {
+  return gear_shape(HelicalGear{m, double(z), x, 0}, ra, centre, tooth_angle, out, form);
 }
 
-std::string gear_shape(const HelicalGear& g, double ra, Point centre, double tooth_angle, GearShape& out) {
+std::string gear_shape(const HelicalGear& g, double ra, Point centre, double tooth_angle, GearShape& out,
+                       CurveForm form) {
   out = {};
   const int z = static_cast<int>(g.z);
   if (std::string why = half_tooth(g, ra, out.half); !why.empty()) return why;
+  if (std::string why = half_tooth_curves(g, ra, form, out.curves); !why.empty()) return why;
   out.circles = gear_circles(g);
   out.circles.ra = ra;
   out.centre = centre;
@@ -42,7 +45,9 @@ RackShape rack_shape(double mn, double beta, double position, double pinion_tip_
   return r;
 }
 
-std::string shape_of(const Result& g, PairShape& out) {
+std::string shape_of(const Result& g, PairShape& out) { return shape_of(g, out, CurveForm::lines); }
+
+std::string shape_of(const Result& g, PairShape& out, CurveForm form) {
   out = {};
   if (!g.refused.empty()) return g.refused;
   const double z = g.gear.z;
@@ -53,7 +58,7 @@ std::string shape_of(const Result& g, PairShape& out) {
     const RackMesh& p = g.rack->mesh;
     if (p.interferes) return "Interference: hlava hřebene zasahuje pod začátek evolventy kola";
     const double ra = tip_diameter(gear) / 2;
-    if (std::string why = gear_shape(gear, ra, {0, 0}, -kPi / 2, out.first); !why.empty()) return why;
+    if (std::string why = gear_shape(gear, ra, {0, 0}, -kPi / 2, out.first, form); !why.empty()) return why;
     out.with_rack = true;
     out.rack = rack_shape(gear.mn, gear.beta, p.position, ra);
     // The rack rolls on the reference circle: the pitch point under the axis,
@@ -66,7 +71,7 @@ std::string shape_of(const Result& g, PairShape& out) {
     out.action_to = {-down * c / s, out.rack.pitch_line - out.rack.profile.hf};
     return {};
   }
-  if (!g.mate) return gear_shape(gear, tip_diameter(gear) / 2, {0, 0}, kPi / 2, out.first);
+  if (!g.mate) return gear_shape(gear, tip_diameter(gear) / 2, {0, 0}, kPi / 2, out.first, form);
 
   const HelicalGear& mate = g.mate->helical;
   const int teeth2 = static_cast<int>(mate.z);
@@ -75,8 +80,8 @@ std::string shape_of(const Result& g, PairShape& out) {
   for (const Verdict* v : {&p.assembly, &p.tip_1, &p.tip_2, &p.clearance, &p.contact, &p.interference})
     if (v->unsound()) return v->reason;
   const double aw = p.aw;
-  if (std::string why = gear_shape(gear, p.da1 / 2, {0, 0}, 0, out.first); !why.empty()) return why;
-  if (std::string why = gear_shape(mate, p.da2 / 2, {aw, 0}, kPi + kPi / teeth2, out.second); !why.empty())
+  if (std::string why = gear_shape(gear, p.da1 / 2, {0, 0}, 0, out.first, form); !why.empty()) return why;
+  if (std::string why = gear_shape(mate, p.da2 / 2, {aw, 0}, kPi + kPi / teeth2, out.second, form); !why.empty())
     return worded("Protikolo: %s", {why});
   double rb1 = out.first.circles.rb, rb2 = out.second.circles.rb;
   double cos_w = (rb1 + rb2) / aw;

@@ -1,6 +1,9 @@
 #include "python/keywords.hpp"
 
+#include <algorithm>
 #include <charconv>
+
+#include "cli/command.hpp"
 
 namespace ratolin::python {
 
@@ -34,6 +37,32 @@ bool is_list(py::handle v) {
   return !py::isinstance<py::str>(v) && !py::isinstance<py::bytes>(v) && py::isinstance<py::iterable>(v);
 }
 
+// The option a keyword stands for: its name with "_" for "-" (change_gears).
+const cli::LongOption* computing_option(std::string key) {
+  std::replace(key.begin(), key.end(), '_', '-');
+  for (const cli::LongOption& o : cli::computing_options())
+    if (key == o.name) return &o;
+  return nullptr;
+}
+
+// A switch is True or False; an option's value is its text, or the items
+// of a list with commas between, as ratolin-calc takes a list.
+void add_option(const cli::LongOption& o, const std::string& key, py::handle v, std::vector<std::string>& options) {
+  if (!o.value) {
+    if (!py::isinstance<py::bool_>(v))
+      throw py::type_error(key + "=" + py::repr(v).cast<std::string>() + ": True or False (--" + o.name + ")");
+    if (v.cast<bool>()) options.push_back(std::string("--") + o.name);
+    return;
+  }
+  std::string text;
+  if (is_list(v)) {
+    for (py::handle one : v) text += (text.empty() ? "" : ",") + text_of(key, one);
+  } else {
+    text = text_of(key, v);
+  }
+  options.push_back(std::string("--") + o.name + "=" + text);
+}
+
 }  // namespace
 
 std::string typed_number(double v) {
@@ -51,7 +80,11 @@ std::vector<std::string> arguments_of(const py::kwargs& kw, bool lists) {
     if (v.is_none()) continue;
     if (key == "series") {
       if (!py::isinstance<py::str>(v)) throw py::type_error("series is \"A\", \"B\" or \"own\"");
-      options = {"-s", text_of(key, v)};
+      options.insert(options.begin(), {"-s", text_of(key, v)});
+      continue;
+    }
+    if (const cli::LongOption* o = computing_option(key)) {
+      add_option(*o, key, v, options);
       continue;
     }
     if (!is_list(v)) {

@@ -6,12 +6,15 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "cli/columns.hpp"
-#include "cli/fields.hpp"
+#include "cli/command.hpp"
 #include "cli/output.hpp"
 #include "drawing/drawing.hpp"
+#include "format/columns.hpp"
+#include "format/fields.hpp"
 #include "gear/numbers.hpp"
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
@@ -118,7 +121,7 @@ void speak_as_wished() {
 
 py::dict captions() {
   py::dict out;
-  for (const cli::Column& c : cli::columns()) {
+  for (const format::Column& c : format::columns()) {
     std::string caption = tr_utf8(c.caption);
     if (std::size_t at = caption.find('#'); at != std::string::npos) caption.replace(at, 1, "k");
     out[c.key] = *c.unit == '\0' ? caption : caption + " [" + c.unit + "]";  // a yes-or-no or a text has none
@@ -126,6 +129,22 @@ py::dict captions() {
   for (const IndicatorName& i : kIndicatorNames) out[i.name] = tr_utf8(i.caption);
   return out;
 }
+
+// Each key and the kind of value it has: text, names, number, flag,
+// reason or findings.
+class FieldKinds : public format::FieldVisitor {
+ public:
+  py::list out;
+  void text(const char* key, const std::string&) override { add(key, "text"); }
+  void names(const char* key, const std::vector<std::string>&) override { add(key, "names"); }
+  void number(const char* key, double) override { add(key, "number"); }
+  void flag(const char* key, bool) override { add(key, "flag"); }
+  void reason(const char* key, const std::string&) override { add(key, "reason"); }
+  void findings(const char* key, const std::vector<Finding>&) override { add(key, "findings"); }
+
+ private:
+  void add(const char* key, const char* kind) { out.append(py::make_tuple(key, kind)); }
+};
 
 constexpr const char* kModuleDoc = R"(The gear engine of Ratolin: a spur gear of the basic rack (20°, addendum m,
 dedendum 1.25·m, root fillet 0.38·m) from two of its quantities.
@@ -155,11 +174,43 @@ One gear from ratolin-calc's inputs, as keywords:
   M with dp and z      ... or from a dimension over two pins
 
 ratolin.gear(z=20, m=2), ratolin.gear(Da=44.11, z=20, series="A"),
-ratolin.gear(z=12, m=2, x=0.3, z2=30), ratolin.gear(Wk=15.3209, k=3, z=20).
+ratolin.gear(z=12, m=2, x=0.3, z2=30), ratolin.gear(Wk=15.3209, k=3, z=20),
+ratolin.gear(z=52, m=2, machine=True).
 
 Raises ValueError with the engine's reason when the inputs are refused, and
 TypeError for a value that is not a number or its text (a list is for
-table()). A gear that is "Nesmyslný výsledek" is returned with bv True.)";
+table()). A gear that is "Nesmyslný výsledek" is returned with bv True.
+
+Every keyword, as ratolin-calc takes it (ratolin-calc(1) says what each is):
+)";
+
+// Words after a lead, in lines of at most 78 characters, the next ones indented.
+std::string wrapped(const std::string& lead, const std::vector<std::string>& words) {
+  std::string out, line = lead;
+  for (const std::string& w : words) {
+    if (line.size() + 1 + w.size() > 78 && line.size() > lead.size()) {
+      out += line + "\n";
+      line = std::string(lead.size(), ' ');
+    }
+    line += " " + w;
+  }
+  return out + line + "\n";
+}
+
+// The keywords from ratolin-calc's own tables, so that a new input is named
+// here the build it is read.
+std::string keyword_list() {
+  std::vector<std::string> inputs;
+  for (const std::string& n : cli::input_keywords()) inputs.push_back(n + ",");
+  inputs.emplace_back("series;");
+  for (const cli::LongOption& o : cli::computing_options()) {
+    std::string key = o.name;
+    std::replace(key.begin(), key.end(), '-', '_');
+    inputs.push_back(key + (o.value ? "=..." : "=True") + " (--" + o.name + "),");
+  }
+  inputs.back().pop_back();
+  return wrapped(" ", inputs);
+}
 
 constexpr const char* kTableDoc = R"(table(**inputs) -> list[dict]
 
@@ -205,7 +256,27 @@ m_below m_above          a computed module out of series: the series'
                          neighbours (else None)
 
 A value that does not exist is None. captions() says what each key is;
-reasons gives what lights each indicator; g["key"] works as g.key does.)";
+reasons gives what lights each indicator; g["key"] works as g.key does.
+
+Only where they were asked for (allowances As=, As2=, Aa=; an
+identification from Wk2=; machine=True):
+)";
+
+// The keys of the parts given only when asked for, from the column table.
+std::string asked_for_keys() {
+  std::string out;
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < format::columns().size(); ++i) {
+    const format::Column& c = format::columns()[i];
+    if (c.part <= format::Part::pair) continue;
+    keys.emplace_back(c.key);
+    if (i + 1 == format::columns().size() || format::columns()[i + 1].part != c.part) {
+      out += wrapped(std::string("  ") + format::part_key(c.part) + ":", keys);
+      keys.clear();
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -217,7 +288,8 @@ PYBIND11_MODULE(ratolin, m) {
   m.doc() = kModuleDoc;
   m.attr("__version__") = RATOLIN_VERSION;
 
-  py::class_<SolvedGear>(m, "Gear", kGearClassDoc)
+  static const std::string class_doc = kGearClassDoc + asked_for_keys();
+  py::class_<SolvedGear>(m, "Gear", class_doc.c_str())
       .def("__getattr__", &field, py::arg("name"), "__getattr__(name) -> the value of a json key")
       .def(
           "__getitem__",
@@ -252,24 +324,32 @@ PYBIND11_MODULE(ratolin, m) {
       .def("dxf", [](const SolvedGear& g) { return drawing(g, cli::Format::dxf); },
            "dxf() -> str\n\nThe outline for CAD as ratolin-calc -f dxf writes it (AutoCAD 2000, millimetres).");
 
+  // pybind11 keeps the docstring's pointer: the text lives as long as the module.
+  static const std::string gear_doc = kGearDoc + keyword_list();
   m.def(
       "gear",
       [](py::kwargs kw) { return python::solve_one(python::command_of(python::arguments_of(kw, false))); },
-      kGearDoc);
+      gear_doc.c_str());
   m.def(
       "table", [](py::kwargs kw) { return python::solve_table(python::command_of(python::arguments_of(kw, true))); },
       kTableDoc);
   m.def("captions", &captions,
         "captions() -> dict[str, str]\n\nWhat each key is, with its unit, in the locale's language (Czech or English).");
-  // For the typing stubs: the form's values always exist, the others may not.
+  // For the typing stubs: every key a gear may have with the kind of its
+  // value, and where each column stands (the form's values always exist).
+  m.def("_fields", [] {
+    FieldKinds kinds;
+    format::visit_every_field(kinds);
+    return kinds.out;
+  });
+  m.def("_options", [] {
+    py::list out;
+    for (const cli::LongOption& o : cli::computing_options()) out.append(py::make_tuple(o.name, o.value));
+    return out;
+  });
   m.def("_parts", [] {
     py::dict out;
-    for (const cli::Column& c : cli::columns())
-      out[c.key] = c.part == cli::Part::form     ? "form"
-                   : c.part == cli::Part::checks ? "checks"
-                   : c.part == cli::Part::helix  ? "helix"
-                   : c.part == cli::Part::rack || c.part == cli::Part::rack_helix ? "rack"
-                                                 : "pair";
+    for (const format::Column& c : format::columns()) out[c.key] = format::part_key(c.part);
     return out;
   });
 }

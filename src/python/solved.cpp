@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "cli/fields.hpp"
+#include "format/fields.hpp"
 #include "lang/tr.hpp"
 
 namespace ratolin::python {
@@ -18,7 +18,7 @@ constexpr std::size_t kBatch = 4096;
 
 // The json keys are the table's own constant strings: each made a Python
 // string once per call.
-class DictFields : public cli::FieldVisitor {
+class DictFields : public format::FieldVisitor {
  public:
   explicit DictFields(std::unordered_map<const char*, py::object>& keys) : keys_(keys) {}
   py::dict dict;
@@ -57,9 +57,10 @@ class DictFields : public cli::FieldVisitor {
   std::unordered_map<const char*, py::object>& keys_;
 };
 
-py::dict dict_of(const cli::Command& c, const Result& g, std::unordered_map<const char*, py::object>& keys) {
+py::dict dict_of(const format::Sheet& s, const Request& r, const Result& g,
+                 std::unordered_map<const char*, py::object>& keys) {
   DictFields d(keys);
-  cli::visit_fields(c, g, d);
+  format::visit_fields(s, r, g, d);
   return d.dict;
 }
 
@@ -71,11 +72,6 @@ cli::Command command_of(const std::vector<std::string>& args) {
   cli::Command c;
   if (std::string why = cli::read_command(args, c); !why.empty()) refuse(why);
   return c;
-}
-
-py::dict fields_of(const cli::Command& c, const Result& g) {
-  std::unordered_map<const char*, py::object> keys;
-  return dict_of(c, g, keys);
 }
 
 py::dict reasons_of(const Result& g) {
@@ -99,16 +95,21 @@ SolvedGear solve_one(const cli::Command& c) {
   });
   if (rows.size() != 1)
     throw py::value_error("ratolin.gear() computes one gear; lists and ranges are for ratolin.table()");
-  SolvedGear out{c, solve(cli::request_of(c, rows[0])), {}};
+  // What the fields need of the command is taken before solving, so it goes no further.
+  const Request r = cli::request_of(c, rows[0]);
+  const format::Sheet sheet = cli::sheet_of(c, true);
+  SolvedGear out{c, solve(r), {}};
   if (!out.result.refused.empty()) refuse(out.result.refused);
-  out.fields = fields_of(c, out.result);
+  std::unordered_map<const char*, py::object> keys;
+  out.fields = dict_of(sheet, r, out.result, keys);
   return out;
 }
 
 py::list solve_table(const cli::Command& c) {
+  const format::Sheet sheet = cli::sheet_of(c, true);
   std::unordered_map<const char*, py::object> keys;
   py::list out;
-  std::vector<cli::Row> batch;
+  std::vector<Request> batch;
   std::vector<Result> solved;
   batch.reserve(kBatch);
   solved.reserve(kBatch);
@@ -116,19 +117,19 @@ py::list solve_table(const cli::Command& c) {
     {
       py::gil_scoped_release unlocked;
       solved.clear();
-      for (const cli::Row& row : batch) {
-        solved.push_back(solve(cli::request_of(c, row)));
+      for (const Request& r : batch) {
+        solved.push_back(solve(r));
         if (!solved.back().refused.empty()) break;
       }
     }
-    batch.clear();
-    for (const Result& g : solved) {
-      if (!g.refused.empty()) refuse(g.refused);
-      out.append(dict_of(c, g, keys));
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+      if (!solved[i].refused.empty()) refuse(solved[i].refused);
+      out.append(dict_of(sheet, batch[i], solved[i], keys));
     }
+    batch.clear();
   };
   cli::for_each_row(c, [&](const cli::Row& row) {
-    batch.push_back(row);
+    batch.push_back(cli::request_of(c, row));
     if (batch.size() == kBatch) flush();
     return true;
   });

@@ -21,10 +21,6 @@ namespace ratolin::python {
 // with getopt, whose state is the process's.
 cli::Command command_of(const std::vector<std::string>& args);
 
-// The json object of a solved row as a dict: the same keys in the same
-// order, a number as the same double, null as None.
-pybind11::dict fields_of(const cli::Command& c, const Result& g);
-
 // What the engine says of the row, by indicator key: the lit ones, each
 // with the reasons said (the same lines the text format gives), in the
 // language spoken.

@@ -9,7 +9,6 @@
 #include "lang/tr.hpp"
 #include "platform/pc/text.hpp"
 #include "platform/pc/translit.hpp"
-#include "platform/pc/utf8.hpp"
 
 namespace ratolin {
 
@@ -36,18 +35,6 @@ void add_values(std::string& t, std::span<const ReportValue> values) {
     ++computed;
   }
 }
-
-std::string ascii(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    char32_t u = 0;
-    std::size_t n = utf8_length(utf8, i, u);
-    out += n == 0 ? '?' : u < 0x80 ? static_cast<char>(u) : to_ascii(u);
-    i += n == 0 ? 1 : n;
-  }
-  return out;
-}
-
 
 }  // namespace
 
@@ -141,7 +128,7 @@ std::string beyond_text(const Request& r, const Result& g) {
 
   if (!g.findings.empty()) {
     t.append("\n\n").append(tr_utf8("Duvody hlaseni:")).append("\n");
-    for (const Finding& f : g.findings) t.append(ascii(tr_said(f.text))).append("\n");
+    for (const Finding& f : g.findings) t.append(to_ascii(tr_said(f.text))).append("\n");
   }
   return t;
 }

@@ -128,10 +128,10 @@ void log_to_stderr() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!ratolin::start_language(argc > 0 ? argv[0] : nullptr)) return 3;
+  if (!ratolin::start_language(argc > 0 ? argv[0] : nullptr)) return ratolin::kExitFailedStart;
   ratolin::set_backend_factory(screen_or_exit);
   int code = ratolin::ratolin_main(argc, argv);
-  if (g_in_window && code == 3) log_to_stderr();
+  if (g_in_window && code == ratolin::kExitFailedStart) log_to_stderr();
   g_ending_code = code;
   ratolin::dos_exit(code);
 }

@@ -7,6 +7,8 @@
 #include "calc/gearform.hpp"
 #include "calc/recalc.hpp"
 #include "platform/console/headless.hpp"
+#include "platform/dos/messages.hpp"
+#include "platform/pc/cp852.hpp"
 
 namespace ratolin {
 namespace {
@@ -154,6 +156,39 @@ TEST_F(Recalc, AMissingVariableEndsTheIndicatorsEarly) {
     EXPECT_EQ(scribbled(hlaseni[0]), !c.bzdecided);
     EXPECT_TRUE(hlaseni[1].flags.lit);
     EXPECT_TRUE(scribbled(hlaseni[1]));
+  }
+}
+
+// The slot keeps the last failure told: a formula's own after the lookup's,
+// the indicators' lookup of z or m after the formulas'.
+TEST_F(Recalc, TheMessageSlotKeepsTheLastFailure) {
+  struct Case {
+    const char* what;
+    policko* fields;
+    std::int16_t field_count, formula_count;
+    const char* after_pass;
+    const char* after_indicators;
+  } cases[] = {
+      {"the whole form", promenne, NPROMENNYCH, NPROMENNYCH, "Žádná chyba"_cp, "Žádná chyba"_cp},
+      // The first eight, m to Df: z, t, b, alfa and tb miss their own.
+      {"without z", promenne, 8, NPROMENNYCH, "Nemohu nalézt proměnnou 'tb'"_cp, "Proměnná nenalezena"_cp},
+      // Every formula after m's needs m, but alfa.
+      {"without m", promenne + 1, 12, NPROMENNYCH, "Nenalezeny některé proměnné"_cp, "Proměnná nenalezena"_cp},
+      {"without fields", promenne, 0, NPROMENNYCH, "Nemohu nalézt proměnnou 'tb'"_cp, "Proměnná nenalezena"_cp},
+      {"without formulas", promenne, NPROMENNYCH, 0, "Funkce nenalezena"_cp, "Funkce nenalezena"_cp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::setup_gear_form();
+    chooseseries(Series::a);
+    enter({{"z", 20}, {"m", 2}});
+    initvypocet(tabfunkce, c.formula_count, c.fields, c.field_count);
+    clearchyba();
+    recalculate();
+    EXPECT_STREQ(chyba, c.after_pass);
+    clearchyba();
+    runvypocet();
+    EXPECT_STREQ(chyba, c.after_indicators);
   }
 }
 

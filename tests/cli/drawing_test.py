@@ -43,8 +43,8 @@ def numbers(*inputs):
     return json.loads(out.stdout)[0]
 
 
-def drawn(fmt, *inputs, env=None):
-    out = calc(*inputs, "-f", fmt, env=env)
+def drawn(fmt, *inputs, env=None, curves=None):
+    out = calc(*inputs, "-f", fmt, *([f"--curves={curves}"] if curves else []), env=env)
     assert out.returncode == 0, out.stderr.decode()
     assert out.stderr == b""
     return out.stdout
@@ -57,10 +57,43 @@ def read_dxf(data, tmp):
     return ezdxf.readfile(name)
 
 
-def flattened(entity):
+def flattened(entity, distance=1e-6):
     # The root and tip lands are arcs (bulges): flattened finely enough that
     # their chords stay within 1e-6 mm of the circles.
-    return [(v.x, v.y) for v in ezpath.make_path(entity).flattening(1e-6)]
+    return [(v.x, v.y) for v in ezpath.make_path(entity).flattening(distance)]
+
+
+# The forms of a drawing's flanks and fillets, and how many of the cases
+# each is read back in: the default all, the polyline (written as it always
+# was) the first few.
+CURVES = {"spline": None, "arcs": 4, "lines": 2}
+
+
+def with_curves(cases):
+    return [(case, c) for c, first in CURVES.items() for case in cases[:first]]
+
+
+def outlines(msp, distance=1e-6):
+    """Each gear's closed outline on layer OUTLINE, flattened: one LWPOLYLINE,
+    or SPLINEs and ARCs end to end, the chain closing where it began."""
+    found, chain = [], []
+    for e in msp.query("LWPOLYLINE SPLINE ARC"):
+        if e.dxf.layer != "OUTLINE":
+            continue
+        if e.dxftype() == "LWPOLYLINE":
+            assert e.closed and chain == []
+            found.append(flattened(e, distance))
+            continue
+        points = flattened(e, distance)
+        if chain:
+            assert math.dist(chain[-1], points[0]) < 1e-6, (chain[-1], points[0])
+            points = points[1:]
+        chain += points
+        if len(chain) > 2 and math.dist(chain[-1], chain[0]) < 1e-6:
+            found.append(chain[:-1])
+            chain = []
+    assert chain == [], "an outline left open"
+    return found
 
 
 def alternations(radii, level):
@@ -115,28 +148,25 @@ RACKS = [
 class DxfReadBack(unittest.TestCase):
     def test_opens_audits_and_has_the_gear(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for inputs, z in GEARS:
-                with self.subTest(inputs=inputs):
+            for (inputs, z), curves in with_curves(GEARS):
+                with self.subTest(inputs=inputs, curves=curves):
                     g = numbers(*inputs)
-                    doc = read_dxf(drawn("dxf", *inputs), tmp)
+                    doc = read_dxf(drawn("dxf", *inputs, curves=curves), tmp)
                     auditor = doc.audit()
                     self.assertEqual(len(auditor.errors), 0, [e.message for e in auditor.errors])
                     self.assertEqual(len(auditor.fixes), 0, [e.message for e in auditor.fixes])
                     self.assertEqual(doc.dxfversion, "AC1015")
                     self.assertEqual(doc.header["$INSUNITS"], 4)
                     msp = doc.modelspace()
-                    outlines = msp.query("LWPOLYLINE[layer=='OUTLINE']")
-                    self.assertEqual(len(outlines), 1)
-                    outline = outlines[0]
-                    self.assertTrue(outline.closed)
-                    vertices = [(p[0], p[1]) for p in outline.get_points("xy")]
-                    radii = [math.hypot(x, y) for x, y in vertices]
-                    self.assertAlmostEqual(max(radii), g["Da"] / 2, delta=1e-6)
-                    self.assertAlmostEqual(min(radii), g["Df"] / 2, delta=1e-6)
-                    flat = flattened(outline)
+                    drawn_outlines = outlines(msp, 1e-5)  # points on the curves, the lands' ends among them
+                    self.assertEqual(len(drawn_outlines), 1)
+                    flat = drawn_outlines[0]
+                    if curves == "spline":
+                        self.assertEqual(len(msp.query("SPLINE[layer=='OUTLINE']")), 2 * z)
+                        self.assertEqual(len(msp.query("ARC[layer=='OUTLINE']")), 2 * z)
                     flat_radii = [math.hypot(x, y) for x, y in flat]
-                    self.assertGreaterEqual(min(flat_radii), g["Df"] / 2 - 1e-6)
-                    self.assertLessEqual(max(flat_radii), g["Da"] / 2 + 1e-6)
+                    self.assertAlmostEqual(min(flat_radii), g["Df"] / 2, delta=1e-6)
+                    self.assertAlmostEqual(max(flat_radii), g["Da"] / 2, delta=1e-6)
                     self.assertEqual(alternations(flat_radii, (g["Da"] + g["Df"]) / 4), z)
                     circles = msp.query("CIRCLE[layer=='CIRCLES']")
                     by_type = {c.dxf.linetype: c.dxf.radius for c in circles}
@@ -154,10 +184,10 @@ class DxfReadBack(unittest.TestCase):
     @unittest.skipIf(Polygon is None, "python3-shapely is not installed")
     def test_outline_is_a_simple_polygon(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for z in (6, 7, 8, 9, 10, 11, 12, 14, 17, 20, 25, 31, 50, 80, 113, 150):
-                with self.subTest(z=z):
-                    doc = read_dxf(drawn("dxf", f"z={z}", "m=1"), tmp)
-                    poly = Polygon(flattened(doc.modelspace().query("LWPOLYLINE")[0]))
+            for z, curves in with_curves([6, 8, 7, 9, 10, 11, 12, 14, 17, 20, 25, 31, 50, 80, 113, 150]):
+                with self.subTest(z=z, curves=curves):
+                    doc = read_dxf(drawn("dxf", f"z={z}", "m=1", curves=curves), tmp)
+                    poly = Polygon(outlines(doc.modelspace(), 1e-5)[0])
                     self.assertTrue(poly.is_valid)
                     self.assertTrue(poly.exterior.is_simple)
 
@@ -166,15 +196,20 @@ class DxfReadBack(unittest.TestCase):
 class PairMeshed(unittest.TestCase):
     def test_no_overlap_and_contact_on_the_line_of_action(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for inputs, z, z2 in PAIRS:
-                with self.subTest(inputs=inputs):
+            for (inputs, z, z2), curves in with_curves(PAIRS):
+                with self.subTest(inputs=inputs, curves=curves):
                     g = numbers(*inputs)
-                    doc = read_dxf(drawn("dxf", *inputs), tmp)
+                    doc = read_dxf(drawn("dxf", *inputs, curves=curves), tmp)
                     self.assertEqual(len(doc.audit().errors), 0)
                     msp = doc.modelspace()
-                    a, b = [Polygon(flattened(e)) for e in msp.query("LWPOLYLINE[layer=='OUTLINE']")]
+                    a, b = [Polygon(o) for o in outlines(msp, 1e-5)]
                     self.assertTrue(a.is_valid and b.is_valid)
-                    self.assertLessEqual(a.intersection(b).area, 1e-6)
+                    # The polyline's chords lie inside the convex flanks; a
+                    # curve may stand out by its tolerance, 0.1 µm, on either.
+                    if curves == "lines":
+                        self.assertLessEqual(a.intersection(b).area, 1e-6)
+                    else:
+                        self.assertEqual(a.buffer(-1.1e-4).intersection(b.buffer(-1.1e-4)).area, 0)
                     self.assertLessEqual(a.distance(b), 1e-4, "the flanks touch")
                     centres = sorted({(round(c.dxf.center.x, 9), round(c.dxf.center.y, 9))
                                       for c in msp.query("CIRCLE")})
@@ -209,16 +244,20 @@ class PairMeshed(unittest.TestCase):
 class RackMeshed(unittest.TestCase):
     def test_no_overlap_and_the_rack_where_it_stands(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for inputs, z in RACKS:
-                with self.subTest(inputs=inputs):
+            for (inputs, z), curves in with_curves(RACKS):
+                with self.subTest(inputs=inputs, curves=curves):
                     g = numbers(*inputs)
-                    doc = read_dxf(drawn("dxf", *inputs), tmp)
+                    doc = read_dxf(drawn("dxf", *inputs, curves=curves), tmp)
                     auditor = doc.audit()
                     self.assertEqual(len(auditor.errors), 0, [e.message for e in auditor.errors])
                     msp = doc.modelspace()
-                    pinion, rack = [Polygon(flattened(e)) for e in msp.query("LWPOLYLINE[layer=='OUTLINE']")]
+                    pinion, rack = [Polygon(o) for o in outlines(msp, 1e-5)]
                     self.assertTrue(pinion.is_valid and rack.is_valid)
-                    self.assertLessEqual(pinion.intersection(rack).area, 1e-6)
+                    # As a pair's (PairMeshed): the curves within 0.1 µm either way.
+                    if curves == "lines":
+                        self.assertLessEqual(pinion.intersection(rack).area, 1e-6)
+                    else:
+                        self.assertEqual(pinion.buffer(-1.1e-4).intersection(rack.buffer(-1.1e-4)).area, 0)
                     self.assertLessEqual(pinion.distance(rack), 1e-4, "the flanks touch")
                     # Its lines: the pitch line d/2 + x·mn below the axis, the tip mn
                     # above it, the root 1.25·mn below.
@@ -298,10 +337,10 @@ FILL = (0xDC, 0xE6, 0xF0)  # the outline's fill
 class SvgRendered(unittest.TestCase):
     def test_renders_without_warning_and_shows_the_teeth(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for inputs, z in GEARS[:6]:
-                with self.subTest(inputs=inputs):
+            for (inputs, z), curves in with_curves(GEARS[:6]):
+                with self.subTest(inputs=inputs, curves=curves):
                     g = numbers(*inputs)
-                    svg = drawn("svg", *inputs).decode()
+                    svg = drawn("svg", *inputs, curves=curves).decode()
                     self.assertIn('width="', svg)
                     head = svg[:svg.index(">", svg.index("<svg")) + 1]
                     self.assertRegex(head, r'width="[0-9.]+mm" height="[0-9.]+mm" viewBox="[-0-9. ]+"')
@@ -519,6 +558,10 @@ class Refusals(unittest.TestCase):
             # whose shortened tips leave too little contact.
             (("z=7", "m=2", "x=-1", "-f", "svg"), "Patní přechodová křivka sahá až k hlavové kružnici"),
             (("z=8", "m=1", "x=0.5", "z2=17", "x2=1", "-f", "dxf"), "Součinitel záběru eps_a = 0.9682"),
+            # The form of the curves is a drawing's, given once, one of three.
+            (("z=20", "m=2", "--curves=arcs"), "Tvar křivek --curves patří výkresu"),
+            (("z=20", "m=2", "-f", "svg", "--curves", "nurbs"), "Neznámý tvar křivek nurbs"),
+            (("z=20", "m=2", "-f", "dxf", "--curves=arcs", "--curves=lines"), "--curves je zadána dvakrát"),
         ]
         for args, reason in cases:
             with self.subTest(args=args):

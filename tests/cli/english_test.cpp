@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/columns.hpp"
 #include "cli/command.hpp"
 #include "cli/page.hpp"
 #include "cli/ratolin_calc.hpp"
+#include "format/columns.hpp"
 #include "gear/indicators.hpp"
 #include "gear/quantities.hpp"
 #include "platform/pc/cp852.hpp"
@@ -24,6 +24,9 @@
 
 namespace ratolin::cli {
 namespace {
+
+using format::Column;
+using format::columns;
 
 // The names the program keeps in every language: quantities, json keys,
 // arguments, indicators.
@@ -105,6 +108,7 @@ const std::vector<std::vector<std::string>> kCommands = {
     {"z=8", "m=2", "z2=rack"},                      // the rack digs into the pinion
     {"Wk=42.0085", "k=5", "z=24", "x=0.4", "beta=25", "bw=40"},
     {"M=46.5", "dp=3.5", "z=20", "beta=15"},
+    {"D=41", "m=2", "z2=40"},  // a computed z not whole meshes with nothing
 };
 
 // A helical gear's or a rack's drawing has rows of its own.
@@ -143,7 +147,7 @@ TEST_F(English, RefusalsOfEachKindAreEnglish) {
       {"z=20", "m=2.2"}, {"-s", "C", "z=20", "m=2"}, {"-f", "pdf", "z=20", "m=2"}, {"--what", "z=20"},
       {"-f"}, {"-s", "A", "-s", "B"}, {"z=60..17", "m=2"}, {"z=a..b", "m=2"}, {"z=20", "m=2", "x=3"},
       {"z=20", "m=2", "x2=0.1"}, {"z=20", "m=2", "k=3"}, {"Wk=15", "z=20"}, {"M=44", "z=20"},
-      {"Wk=15", "Wk2=14", "k=3", "z=20"}, {"D=40", "m=2", "z2=40"}, {"Wk=15.3209", "k=3", "z=20", "-f", "report"},
+      {"Wk=15", "Wk2=14", "k=3", "z=20"}, {"z=20", "m=2", "z2=40.5"}, {"Wk=15.3209", "k=3", "z=20", "-f", "report"},
       {"z=17..19", "m=2", "-f", "svg"}, {"z=20", "m=2", "-u"}, {"z=20", "m=2", "As=-0.05"},
       {"z=20", "m=2", "As_ne=-0.05"}, {"z=20", "m=2", "As=-0.1,-0.05"}, {"z=20", "m=2", "Aa=0.1,-0.1"},
       {"z=20", "m=2", "grade="}, {"z=20", "m=2", "--plates", "1,x"}, {"z=20", "m=2", "--plates", "/nonexistent"},
@@ -152,7 +156,7 @@ TEST_F(English, RefusalsOfEachKindAreEnglish) {
       {"z=20", "m=2", "beta=50"}, {"z=20", "m=2", "beta=a..b"}, {"z=20", "m=2", "hand=left"},
       {"z=20", "m=2", "beta=15", "hand=up"}, {"z=20", "m=2", "beta=15", "hand=R", "hand=L"},
       {"z=20", "m=2", "bw=30"}, {"z=20", "m=2", "beta=15", "bw=0"}, {"z=20", "m=2", "beta=15", "bw=20", "bw=30"},
-      {"z=20", "m=2", "z2=rack", "z2=40"}, {"z=20", "m=2", "z2=rack", "x2=0.3"}, {"D=40", "m=2", "z2=rack"},
+      {"z=20", "m=2", "z2=rack", "z2=40"}, {"z=20", "m=2", "z2=rack", "x2=0.3"}, {"D=41", "m=2", "z2=rack", "-f", "svg"},
       {"z=20", "m=2", "beta=15", "-f", "report"}, {"z=20", "m=2", "z2=rack", "-f", "report"},
       {"z=20", "m=2", "beta=15", "As=-0.05,-0.1"}, {"z=20", "m=2", "z2=rack", "--machine"},
       {"M=2", "dp=3", "z=20", "beta=15"}, {"Wk=15", "k=30", "z=20", "beta=15"},

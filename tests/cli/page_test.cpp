@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/columns.hpp"
 #include "cli/command.hpp"
-#include "cli/json.hpp"
 #include "cli/page.hpp"
 #include "cli/ratolin_calc.hpp"
 #include "drawing/drawing.hpp"
+#include "format/columns.hpp"
+#include "format/json.hpp"
 #include "gear/constants.hpp"
 #include "gear/numbers.hpp"
 #include "gear/solve.hpp"
@@ -25,6 +25,10 @@
 
 namespace ratolin::cli {
 namespace {
+
+using format::append_json_string;
+using format::Column;
+using format::columns;
 
 std::string calc_binary() { return std::string(std::getenv("RATOLIN_BUILD_DIR")) + "/ratolin-calc"; }
 // Drawings dated alike in the process and in the program.
@@ -149,13 +153,15 @@ TEST(Catalogue, IsTheTablesRatolinCalcIsBuiltFrom) {
   const std::string json = catalogue();
   // Every column, in the order written, with its caption, unit and part.
   std::string columns;
-  for (const Column& c : cli::columns())
+  for (const Column& c : format::columns())
     columns += std::string(c.key) + "|" + c.caption + "|" + c.unit + "|" + part_key(c.part) + "\n";
   EXPECT_EQ(python_json(json, "''.join('|'.join((c['key'], c['caption'], c['unit'], c['part'])) + '\\n' "
                               "for c in d['columns'])"),
             columns);
   EXPECT_EQ(python_json(json, "' '.join(d['arguments'])"),
             "z m D Da Df x z2 x2 tips dp Wk k M Wk2 beta hand bw As_ne As_ni As2_ne As2_ni Aa_e Aa_i");
+  EXPECT_EQ(python_json(json, "' '.join(o['name'] + ('=' if o['value'] else '') for o in d['options'])"),
+            "machine plates= change-gears=");
   EXPECT_EQ(python_json(json, "' '.join(i['name'] + ':' + i['caption'] for i in d['indicators'])"),
             "bz:Nutná korekce bm:Modul mimo řadu bv:Nesmyslný výsledek bp:Ztráta přesnosti");
   EXPECT_EQ(python_json(json, "' '.join(v['first'] + v['second'] for v in d['variants'])"),
@@ -171,12 +177,18 @@ TEST(Catalogue, IsTheTablesRatolinCalcIsBuiltFrom) {
   EXPECT_EQ(python_json(json, "str(len(d['series'][2]['values'])) + d['series'][2]['key']"), "0own");
 }
 
-// Every name the catalogue offers is one ratolin-calc reads.
+// Every name and option the catalogue offers is one ratolin-calc reads.
 TEST(Catalogue, OffersOnlyNamesTheCommandTakes) {
   for (const std::string& name : argument_names()) {
     Command c;
     const std::string why = read_command({name + "=1", "z=20", "m=2"}, c);
     EXPECT_EQ(why.find("Neznámá veličina"), std::string::npos) << name << ": " << why;
+  }
+  for (const LongOption& o : computing_options()) {
+    Command c;
+    const std::string option = std::string("--") + o.name + (o.value ? "=39" : "");
+    EXPECT_EQ(read_command({option, "z=20", "m=2"}, c), "") << option;
+    EXPECT_TRUE(c.machining) << option;
   }
 }
 

@@ -33,7 +33,6 @@ TEST(CalcBeyondRefuses, EachWithItsReasonExitStatus2AndNoOutput) {
       {"k more than the teeth of one row", {"Wk=15.3", "k=3", "z=20", "z=3"}, "(z=3)"},
       {"dp zero", {"z=20", "m=2", "dp=0"}, "dp=0: průměr válečku dp musí být kladný"},
       {"dp negative", {"z=20", "m=2", "dp=-3"}, "dp=-3: průměr válečku dp musí být kladný"},
-      {"z2 without z", {"D=40", "m=2", "z2=40"}, "Protikolo z2 potřebuje zadaný počet zubů kola z"},
       {"z2 not whole", {"z=20", "m=2", "z2=40.5"}, "z2=40.5: Hodnota musí být celé číslo"},
       {"x2 without z2", {"z=20", "m=2", "x2=0.3"}, "Posunutí x2 patří protikolu"},
       {"a span of no module", {"Wk=0", "k=3", "z=20"}, "Wk=0: z rozměru přes zuby (k=3) nevychází kladný modul"},
@@ -124,12 +123,31 @@ TEST(CalcBeyond, MeaninglessPairsAndPointedTeethSayWhyAndExit1) {
       {{"z=8", "m=2", "z2=100"}, "Interference: hlava protikola zasahuje pod začátek evolventy kola\n"},
       {{"z=8", "m=1", "x=1"}, "Zub vychází špičatý (tloušťka hlavy sa ≤ 0)"},
       {{"z=20", "m=2", "z2=20", "x=-0.5", "x2=-0.5"}, "Soukolí nelze sestavit: součet posunutí x + x2"},
+      // z computed from D = 41 is 20.5: no pair meshes with it.
+      {{"D=41", "m=2", "z2=40"}, "Soukolí potřebuje celý počet zubů kola, z = 20.5"},
+      {{"D=41", "m=2", "z2=rack"}, "Soukolí potřebuje celý počet zubů kola, z = 20.5"},
   };
   for (const auto& c : cases) {
     Outcome o = calc(c.args);
     EXPECT_EQ(status_of(o), 1) << c.args[0] << " " << o.err;
     EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("Nesmyslný výsledek"), std::string::npos) << o.out;
+  }
+}
+
+// The program's window takes a mate whatever the form's variant: so does
+// ratolin-calc, and a z computed whole meshes as the same z given.
+TEST(CalcBeyond, AMateOfAComputedNumberOfTeeth) {
+  Outcome computed = calc({"D=40", "m=2", "z2=40", "-f", "json"});
+  Outcome given = calc({"z=20", "m=2", "z2=40", "-f", "json"});
+  ASSERT_EQ(status_of(computed), 0) << computed.err;
+  for (const char* key : {"\"aw\"", "\"eps_a\"", "\"k2\"", "\"Wk2\"", "\"c2\""}) {
+    auto value_of = [&](const std::string& out) {
+      std::size_t at = out.find(key);
+      return at == std::string::npos ? std::string() : out.substr(at, out.find_first_of(",\n}", at) - at);
+    };
+    EXPECT_NE(value_of(given.out), "") << key;
+    EXPECT_EQ(value_of(computed.out), value_of(given.out)) << key;
   }
 }
 

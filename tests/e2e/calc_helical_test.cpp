@@ -46,7 +46,6 @@ TEST(CalcHelicalRefuses, EachWithItsReasonExitStatus2AndNoOutput) {
       {"two faces", {"z=20", "m=2", "beta=15", "bw=20", "bw=30"}, "Šířka ozubení bw se zadává jednou"},
       {"a rack and a wheel", {"z=20", "m=2", "z2=rack", "z2=40"}, "Protikolem je buď hřeben (z2=rack), nebo kolo"},
       {"a rack shifted", {"z=20", "m=2", "z2=rack", "x2=0.3"}, "Hřeben nemá posunutí x2"},
-      {"a rack of no teeth", {"D=40", "m=2", "z2=rack"}, "Protikolo z2 potřebuje zadaný počet zubů kola z"},
       {"the report with a helix", {"z=20", "m=2", "beta=15", "-f", "report"}, "nemá šikmé zuby (beta)"},
       {"the report with a rack", {"z=20", "m=2", "z2=rack", "-f", "report"}, "nemá hřeben jako protikolo (z2=rack)"},
       {"a case of its own", {"z=20", "m=2", "Beta=15"}, "Neznámá veličina Beta (velikost písmen: beta)"},

@@ -150,6 +150,8 @@ TEST(CalcUnits, ASecondHeaderRowOfUnits) {
     ASSERT_NE(at, keys.end()) << u.key;
     EXPECT_EQ(units[at - keys.begin()], u.unit) << u.key;
   }
+  // Spelled out as the help and the manual give it too.
+  EXPECT_EQ(calc({"z=20", "m=2", "z2=40", "-f", "csv", "--units"}, {"LC_ALL=C.UTF-8"}).out, o.out);
   // The same rows as without -u, and the option is csv's alone.
   Outcome plain = calc({"z=20", "m=2", "z2=40", "-f", "csv"}, {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(plain.out, lines[0] + "\n" + lines[2] + "\n");

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -59,7 +60,6 @@ TEST(Shortest, ByPrintfAsToChars) {
   EXPECT_EQ(differ, 0);
 }
 
-// A reason's values into its format, in their order.
 // The value a shown number reads back as, by arithmetic, against the text
 // itself read back (strtod of "%.4f"): the same bits, the sign of a zero too.
 TEST(ShownValue, AsTheTextReadsBack) {
@@ -100,6 +100,67 @@ TEST(ShownValue, AsTheTextReadsBack) {
     std::memcpy(&v, &bits, sizeof v);
     ASSERT_TRUE(same(v)) << v;
   }
+}
+
+std::string printf_text(double v, int decimals) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string fixed_text(double v, int decimals) {
+  std::string t = "<";  // appended, not replaced
+  append_fixed(t, v, decimals);
+  return t.substr(1);
+}
+
+// Fixed decimals made from the bits against printf's "%.*f", which defines
+// them (C17 7.21.6.1: correctly rounded; glibc rounds a tie to even).
+TEST(Fixed, AsPrintfToTheLastDigit) {
+  const double hard[] = {
+      0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.625,       // halves, ties to even at 0 and 2 places
+      0.00000005, 0.00000015, 0.00000025, -0.00000005,            // near the seventh place's half
+      9.99999995, 9.9999999, 0.99999999999, -0.99999995, 99.999999950000001,  // carries of 9s
+      999999.99999999, 1e-7, 1e-8, 4.9999999e-8, 5e-324, -5e-324, 2.2250738585072014e-308,
+      123456.7890123, 4503599627370495.5, 4503599627370497.0, 9007199254740993.0,  // whole parts to 2^53
+      9.2233720368547748e18, 9.2233720368547758e18, 1e19, 1.7976931348623157e308,  // around 2^63 and beyond
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN(),
+  };
+  for (double v : hard)
+    for (int d = 0; d <= 9; ++d) EXPECT_EQ(fixed_text(v, d), printf_text(v, d)) << v << " to " << d;
+  std::mt19937_64 rng(38);
+  std::uniform_real_distribution<double> lengths(-600000, 600000);
+  int differ = 0;
+  for (int i = 0; i < 60000; ++i) {
+    double v = lengths(rng);
+    if (i % 4 == 0) v = std::ldexp(v, -static_cast<int>(rng() % 60));  // small ones
+    if (i % 4 == 1) v = std::round(v * 1e7) / 1e7 + 5e-8;                // at a tie of the seventh place
+    if (i % 4 == 2) {
+      const std::uint64_t bits = rng();  // any double at all
+      std::memcpy(&v, &bits, sizeof v);
+    }
+    const int d = static_cast<int>(rng() % 10);
+    if (fixed_text(v, d) != printf_text(v, d) && differ++ < 5)
+      ADD_FAILURE() << printf_text(v, d) << " written " << fixed_text(v, d);
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+// A drawing's millimetres: seven places, trailing zeros and a bare point
+// dropped, and nothing that rounds to zero written as "-0".
+TEST(Fixed, Millimetres) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {{0, "0"},           {-0.0, "0"},         {-4e-8, "0"},          {-6e-8, "-0.0000001"}, {2, "2"},
+               {-2.5, "-2.5"},     {0.1, "0.1"},        {1.99999999, "2"},     {-9.99999996, "-10"},
+               {22.0000000499, "22"}, {123.45678905, "123.456789"}, {500000.1234567, "500000.1234567"}};
+  for (const auto& c : cases) EXPECT_EQ(millimetres(c.v), c.text) << c.text;
+  std::string t = "L";
+  append_millimetres(t, 1.25);
+  append_millimetres(t, -0.0);
+  EXPECT_EQ(t, "L1.250");
 }
 
 TEST(Worded, EachValueInItsPlace) {

@@ -56,6 +56,26 @@ def test_what_is_no_one_gear_is_refused(kw, error):
         ratolin.gear(**kw)
 
 
+def test_the_options_are_keywords(calc):
+    args = ["z=52", "m=2"]
+    machine = calc(args + ["--machine"]).rows[0]
+    assert ratolin.gear(z=52, m=2, machine=True).as_dict() == machine and machine["circle"] == 39
+    assert ratolin.gear(z=52, m=2, machine=False).as_dict() == calc(args).rows[0]
+    # A list of circles as ratolin-calc takes one, with commas; --plates implies --machine.
+    own = calc(args + ["--plates", "41,43"]).rows[0]
+    assert ratolin.gear(z=52, m=2, plates=[41, 43]).as_dict() == own
+    assert ratolin.gear(z=52, m=2, plates="41,43").as_dict() == own
+    gears = calc(["z=127", "m=2", "--change-gears", "24,28,32,40,44,48,56,64,72,86,100"]).rows[0]
+    assert ratolin.gear(z=127, m=2, change_gears=(24, 28, 32, 40, 44, 48, 56, 64, 72, 86, 100)).as_dict() == gears
+    rows = ratolin.table(z=[52, 53], m=2, machine=True)
+    assert [r["circle"] for r in rows] == [r["circle"] for r in calc(["z=52", "z=53", "m=2", "--machine"]).rows]
+    for bad in ("yes", 1, None.__class__):
+        with pytest.raises(TypeError):
+            ratolin.gear(z=52, m=2, machine=bad)
+    with pytest.raises(ValueError):
+        ratolin.gear(z=52, m=2, plates="no such plates")
+
+
 def test_attributes_are_the_json_keys():
     g = ratolin.gear(Da=44.11, z=20)
     assert g.Da == g["Da"] == 44.11 and g.m == 2.005

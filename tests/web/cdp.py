@@ -90,6 +90,7 @@ class Browser:
         self.next_id = 0
         self.events = []
         self.session = None
+        self.target = None
 
     def close(self):
         try:
@@ -152,6 +153,7 @@ class Browser:
         tab whose timers the browser slows); later calls go to it (self.session)."""
         target = self.call("Target.createTarget", {"url": "about:blank", "newWindow": True},
                            session=False)["targetId"]
+        self.target = target
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": self.downloads,

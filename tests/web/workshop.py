@@ -3,7 +3,7 @@ browser test (workshop_test.cpp). Each session compares what the page shows
 with ratolin-calc's json for the same inputs, the arguments built here from
 what was typed, independently of the page.
 
-    workshop.py PAGE_DIR OUT_DIR RATOLIN_CALC sizes|same|offline|files|future [--screenshots DIR]
+    workshop.py PAGE_DIR OUT_DIR RATOLIN_CALC sizes|same|offline|update|files|machine|future [--screenshots DIR]
 
 sizes: at 412x915 (ratio 2.625), 360x640 (3) and 768x1024 (2) a whole
   calculation by touch only (taps and the phone's keyboard), the pair turned
@@ -15,9 +15,15 @@ same: 1000 random requests typed into the page's fields (its own code from
   the fields to what it shows), each held to ratolin-calc -f json. Writes
   same.txt.
 offline: the page loaded once, the server stopped, reloaded and computing;
-  the links to and from the program's page. Writes offline.txt.
+  the links to and from the program's page; opened as a file. Writes
+  offline.txt.
+update: a new build put on the server while the page is open: kept in the
+  background, the open page and its reload left on their copy, the next
+  opening on the new one. Writes update.txt.
 files: the SVG, DXF, report and csv downloaded and the results copied, each
   against ratolin-calc's output. Writes files.txt.
+machine: "U stroje" for a plain and a differential indexing, as read and
+  against ratolin-calc --machine. Writes machine.txt.
 future: the arguments and columns ratolin-calc does not have yet, as the
   page would pass and show them; the light and the dark look. Writes
   future.txt.
@@ -36,8 +42,10 @@ import math
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -83,6 +91,7 @@ def native(calc, request):
             args.append("x2=" + values["x2"].strip())
     if "dp" not in names and values.get("dp", "").strip():
         args.append("dp=" + values["dp"].strip())
+    args.append("--machine")  # the page shows what the machinist needs
     p = subprocess.run(args + ["-f", "json"], capture_output=True, env={**os.environ, "LC_ALL": "C.UTF-8"})
     said = p.stderr.decode("utf-8")
     if said.startswith("ratolin-calc: "):
@@ -126,6 +135,14 @@ def compare(seen, code, record, said):
             if v is None:
                 if r["value"] != "" or r["text"] != "—":
                     return "%s: %r for none" % (k, r["text"])
+                continue
+            if isinstance(v, bool):
+                if (r["value"], r["text"]) != (str(v).lower(), "ano" if v else "ne"):
+                    return "%s: %r for %r" % (k, r["text"], v)
+                continue
+            if isinstance(v, str):
+                if r["text"] != v:
+                    return "%s: %r, not %r" % (k, r["text"], v)
                 continue
             if float(r["value"]) != v:
                 return "%s: %s, not %r" % (k, r["value"], v)
@@ -533,11 +550,103 @@ def offline(page_dir, out, calc):
         with open(os.path.join(page_dir, "index.html"), encoding="utf-8") as f:
             back = 'href="dilna/"' in f.read()
         lines.append("the program links here: %s\n" % ("yes" if back else "no"))
+        # Opened as a file, where no module may run: the line the page shows before its script.
+        browser.navigate("file://" + os.path.abspath(os.path.join(page_dir, "dilna", "index.html")))
+        time.sleep(0.5)
+        lines.append("opened as a file: %s\n" % browser.evaluate("document.getElementById('status').textContent"))
         with open(os.path.join(out, "offline.txt"), "w") as f:
             f.writelines(lines)
     finally:
         browser.close()
         server.close()
+
+
+def typed(browser, values):
+    """Each value typed into its field, as the phone's keyboard would."""
+    for name, text in values.items():
+        browser.evaluate("(() => { const i = document.getElementById('f-%s'); i.value = %s;"
+                         " i.dispatchEvent(new Event('input', { bubbles: true })); })()" % (name, json.dumps(text)))
+
+
+# What "U stroje" shows, a line a row: caption, name and value as read.
+AT_THE_MACHINE = """[...document.querySelectorAll('#group-machine .result')].map((r) =>
+  r.querySelector('dt').textContent + ' = ' + r.querySelector('output').textContent).join('\\n')"""
+
+
+def machine(page_dir, out, calc):
+    """At the machine, for a gear of plain and one of differential indexing:
+    the group as the machinist reads it, and every value ratolin-calc's."""
+    server = cdp.PageServer(page_dir)
+    browser = cdp.Browser(cdp.find_chromium())
+    lines = []
+    try:
+        browser.open_page("about:blank")
+        p = Page(browser, server)
+        p.open()
+        for z in ("52", "127"):
+            typed(browser, {"z": z, "m": "2"})
+            request = {"series": "A", "variant": "1", "values": {"z": z, "m": "2"}, "mate": False}
+            code, record, said = native(calc, request)
+            lines.append("z = %s: %s\n" % (z, compare(p.read(), code, record, said) or "as ratolin-calc"))
+            lines.append(browser.evaluate(AT_THE_MACHINE) + "\n")
+        with open(os.path.join(out, "machine.txt"), "w") as f:
+            f.writelines(lines)
+    finally:
+        browser.close()
+        server.close()
+
+
+# The page's copy in a browser, a new build put on the server while it is
+# open: what the open page, its reload and the next opening are served.
+def update(page_dir, out, calc):
+    with tempfile.TemporaryDirectory() as site:
+        shutil.copytree(page_dir, site, dirs_exist_ok=True)
+        server = cdp.PageServer(site)
+        browser = cdp.Browser(cdp.find_chromium())
+        subtitle = "document.getElementById('subtitle').textContent"
+        lines = []
+        try:
+            browser.open_page("about:blank")
+            p = Page(browser, server)
+            p.open()
+            if not browser.wait_for("navigator.serviceWorker.controller !== null", 10):
+                raise Failed("the page was never kept")
+            before = browser.evaluate(subtitle)
+            browser.evaluate("navigator.serviceWorker.addEventListener('controllerchange', () => { window.taken = true; })")
+            # The next build: another subtitle, and so another worker.
+            texts = os.path.join(site, "dilna", "texts.js")
+            with open(texts, encoding="utf-8") as f:
+                text = f.read()
+            with open(texts, "w", encoding="utf-8") as f:
+                f.write(re.sub(r"subtitle: '[^']*'", "subtitle: 'Next build'", text, count=1))
+            worker = os.path.join(site, "dilna", "sw.js")
+            with open(worker, encoding="utf-8") as f:
+                text = f.read()
+            with open(worker, "w", encoding="utf-8") as f:
+                f.write(re.sub(r"const kVersion = '[^']*'", "const kVersion = 'next'", text, count=1))
+            browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())")
+            kept = browser.wait_for("navigator.serviceWorker.getRegistration().then((r) =>"
+                                    " r.waiting !== null || r.active.scriptURL && window.taken === true)", 20)
+            state = browser.evaluate("navigator.serviceWorker.getRegistration().then((r) =>"
+                                     " r.waiting ? 'waiting' : 'active')")
+            lines.append("new build kept: %s, %s; the open page %s\n" % (
+                "yes" if kept else "no", state,
+                "taken over" if browser.evaluate("window.taken === true") else "left as it is"))
+            served = browser.evaluate("fetch('texts.js').then((r) => r.text())")
+            lines.append("its files: %s\n" % ("its own build" if "Next build" not in served else "the next build's"))
+            lines.append("it says: %s\n" % browser.evaluate("document.getElementById('status').textContent"))
+            p.open()
+            lines.append("reloaded: %s\n" % ("the kept copy" if browser.evaluate(subtitle) == before else "the next build"))
+            browser.call("Target.closeTarget", {"targetId": browser.target}, session=False)
+            browser.open_page("about:blank")
+            p.open()
+            lines.append("opened again: %s\n" % (
+                "the next build" if browser.wait_for(subtitle + " === 'Next build'", 10) else "the kept copy"))
+            with open(os.path.join(out, "update.txt"), "w") as f:
+                f.writelines(lines)
+        finally:
+            browser.close()
+            server.close()
 
 
 def undated(data):
@@ -574,15 +683,19 @@ def files(page_dir, out, calc):
                                           lambda e: e.get("guid") == begun["guid"] and e.get("state") == "completed", 20)
                 with open(done["filePath"], "rb") as f:
                     got = f.read()
-                want = subprocess.run([calc] + args + ["-f", fmt], capture_output=True,
+                # The csv has all the page shows, the machine's too; the report and the drawings the gear's.
+                whole = args + ["--machine"] if kind == "csv" else args
+                want = subprocess.run([calc] + whole + ["-f", fmt], capture_output=True,
                                       env={**os.environ, "LC_ALL": "C.UTF-8"})
                 if want.returncode == 2 and kind == "report":  # the program's report has the thirteen alone
-                    want = subprocess.run([calc] + args, capture_output=True, env={**os.environ, "LC_ALL": "C.UTF-8"})
+                    want = subprocess.run([calc] + args + ["--machine"], capture_output=True,
+                                          env={**os.environ, "LC_ALL": "C.UTF-8"})
                 seen.append("%s %s" % (begun["suggestedFilename"], "same" if undated(got) == undated(want.stdout) else "differs"))
             browser.evaluate("document.querySelector('#action-keys [data-action=copy]').click()")
             time.sleep(0.3)
             copied = browser.evaluate("navigator.clipboard.readText()")
-            text = subprocess.run([calc] + args, capture_output=True, env={**os.environ, "LC_ALL": "C.UTF-8"}).stdout
+            text = subprocess.run([calc] + args + ["--machine"], capture_output=True,
+                                  env={**os.environ, "LC_ALL": "C.UTF-8"}).stdout
             seen.append("copied %s" % ("same" if copied == text.decode("utf-8") else "differs"))
             lines.append("%s: %s\n" % (label, ", ".join(seen)))
         with open(os.path.join(out, "files.txt"), "w") as f:
@@ -603,7 +716,7 @@ FUTURE = """(async () => {
   const alone = r.argumentsOf({ series: 'A', variant: '1', values, mate: false }, later).args.join(' ');
   const paired = r.argumentsOf({ series: 'A', variant: '1', values: { ...values, z2: '40' }, mate: true }, later).args.join(' ');
   const now = r.argumentsOf({ series: 'A', variant: '1', values, mate: false }, c).args.join(' ');
-  page.results.columns.set('cutter', { key: 'cutter', caption: 'Modulová fréza č.', unit: '1', part: 'machine' });
+  page.results.columns.set('cutter', { key: 'cutter', caption: 'Modulová fréza č.', unit: '1', part: 'machining' });
   page.results.columns.set('Wk_ne', { key: 'Wk_ne', caption: 'Horní mez Wk', unit: 'mm', part: 'tolerances' });
   const record = JSON.parse(page.engine.answer(['z=20', 'm=2', '-f', 'json']).out)[0];
   page.results.show({ ...record, cutter: 5, Wk_ne: 15.27, mystery: 0.5 }, { inputs: ['z', 'm'] });
@@ -729,14 +842,15 @@ def english(page_dir, out, calc, shots):
         # The files in English, as ratolin-calc writes them in an English locale.
         set_values({"m": "2", "z2": "40"}, True)
         seen = []
-        for kind, fmt in (("svg", "svg"), ("report", "report"), ("csv", "csv")):
+        # The csv has the machine's results too, as the page shows them.
+        for kind, fmt, more in (("svg", "svg", []), ("report", "report", []), ("csv", "csv", ["--machine"])):
             browser.evaluate("document.querySelector('#action-keys [data-action=%s]').click()" % kind)
             begun = browser.wait_event("Browser.downloadWillBegin", timeout=20)
             done = browser.wait_event("Browser.downloadProgress",
                                       lambda e: e.get("guid") == begun["guid"] and e.get("state") == "completed", 20)
             with open(done["filePath"], "rb") as f:
                 got = f.read()
-            want = english_calc("-s", "A", "z=20", "m=2", "z2=40", "-f", fmt).stdout
+            want = english_calc("-s", "A", "z=20", "m=2", "z2=40", *more, "-f", fmt).stdout
             dateless = lambda t: re.sub(r"(Date made|Date): [^\r\n<]*", "<date>", t.decode("utf-8"))
             seen.append("%s %s" % (begun["suggestedFilename"], "same" if dateless(got) == dateless(want) else "differs"))
         lines.append("files: %s\n" % ", ".join(seen))
@@ -772,7 +886,8 @@ def main():
     try:
         {"sizes": lambda: sizes(page_dir, out, calc, shots), "same": lambda: same(page_dir, out, calc),
          "offline": lambda: offline(page_dir, out, calc), "files": lambda: files(page_dir, out, calc),
-         "future": lambda: future(page_dir, out, calc),
+         "future": lambda: future(page_dir, out, calc), "machine": lambda: machine(page_dir, out, calc),
+         "update": lambda: update(page_dir, out, calc),
          "english": lambda: english(page_dir, out, calc, shots)}[what]()
         return 0
     except (Failed, cdp.CdpError) as e:

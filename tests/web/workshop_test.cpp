@@ -67,7 +67,9 @@ TEST_F(Workshop, AThousandRequestsAsRatolinCalc) {
 }
 
 // Loaded once, the server stopped: the kept copy opens and computes; the
-// page is installable and linked both ways with the program's page.
+// page is installable and linked both ways with the program's page. Opened
+// as a file, it says it needs a server (the text table's line, written in
+// by the build).
 TEST_F(Workshop, OfflineInstallableAndLinked) {
   test::TempDir out;
   ASSERT_TRUE(session("offline", out.path())) << "the session failed (see above)";
@@ -76,13 +78,86 @@ TEST_F(Workshop, OfflineInstallableAndLinked) {
             "installable: yes\n"
             "server stopped, reloaded: computes as ratolin-calc\n"
             "links to the program: yes\n"
-            "the program links here: yes\n");
+            "the program links here: yes\n"
+            "opened as a file: Načítá se… Stránka se otevírá přes webový server.\n");
+}
+
+// A new build put on the server while the page is open is kept in the
+// background and waits: the open page and its reload stay on their own copy
+// (never a file of the next build among theirs), the next opening has the
+// new one, and the page says so.
+TEST_F(Workshop, ANewBuildFromTheNextOpening) {
+  test::TempDir out;
+  ASSERT_TRUE(session("update", out.path())) << "the session failed (see above)";
+  EXPECT_EQ(read_bytes(out / "update.txt"),
+            "new build kept: yes, waiting; the open page left as it is\n"
+            "its files: its own build\n"
+            "it says: Nová verze stránky je připravena: načte se při příštím otevření.\n"
+            "reloaded: the kept copy\n"
+            "opened again: the next build\n");
+}
+
+// At the machine, z = 52 (plain indexing on a 40:1 head: 40/52 = 30/39 of a
+// turn) and z = 127 (a prime: differential indexing as on 128, 40/128 = 5/16
+// of a turn, the change gears 40·(128 - 127)/128 = 5/16 = 24/48 · 40/64):
+// what is measured there, the form cutter of both sets, the depth of cut
+// (2.25·m) and the indexing in words before its figures; every value
+// ratolin-calc --machine's.
+TEST_F(Workshop, AtTheMachine) {
+  test::TempDir out;
+  ASSERT_TRUE(session("machine", out.path())) << "the session failed (see above)";
+  const std::string common =
+      "Hloubka řezu od hlavy, nejmenší depth_min = 4.5 mm\n"
+      "Hloubka řezu od hlavy, největší depth_max = 4.5 mm\n";
+  EXPECT_EQ(read_bytes(out / "machine.txt"),
+            "z = 52: as ratolin-calc\n"
+            "Průměr hlavové kružnice Da = 108 mm\n"
+            "Průměr patní kružnice Df = 99 mm\n"
+            "Rozměr přes zuby W6 = 33.93 mm\n"
+            "Průměr měřicích válečků dp = 3.456 mm\n"
+            "Rozměr přes válečky M = 108.8608 mm\n"
+            "Modulová fréza číslo, sada 8 kusů cutter8 = 6\n"
+            "Zuby, které ta fréza řeže cutter8_z = 35 až 54\n"
+            "Modulová fréza číslo, sada 15 kusů cutter15 = 6.5\n"
+            "Zuby, které ta fréza řeže cutter15_z = 42 až 54\n" +
+                common +
+                "Dělení indexing = 30 děr na kruhu o 39 dírách\n"
+                "Proč frézu nebo dělení nelze určit machining_note = —\n"
+                "Celé otáčky kliky na zub turns = 0\n"
+                "A děr navíc holes = 30\n"
+                "Na kruhu o tolika dírách circle = 39\n"
+                "Diferenciální dělení differential = ne\n"
+                "Dělí se jako na tolik dílů counted = —\n"
+                "Výměnná kola, hnací/hnané change_gears = —\n"
+                "Kotouč se točí s klikou plate_with_crank = ne\n"
+                "z = 127: as ratolin-calc\n"
+                "Průměr hlavové kružnice Da = 258 mm\n"
+                "Průměr patní kružnice Df = 249 mm\n"
+                "Rozměr přes zuby W15 = 89.1692 mm\n"
+                "Průměr měřicích válečků dp = 3.456 mm\n"
+                "Rozměr přes válečky M = 258.8793 mm\n"
+                "Modulová fréza číslo, sada 8 kusů cutter8 = 7\n"
+                "Zuby, které ta fréza řeže cutter8_z = 55 až 134\n"
+                "Modulová fréza číslo, sada 15 kusů cutter15 = 7.5\n"
+                "Zuby, které ta fréza řeže cutter15_z = 80 až 134\n" +
+                common +
+                "Dělení indexing = Diferenciální dělení jako na 128 dílů: 5 děr na kruhu o 16 dírách; výměnná kola "
+                "24/48 · 40/64 (hnací na vřetenu, hnaná na hřídeli kotouče), kotouč se točí s klikou\n"
+                "Proč frézu nebo dělení nelze určit machining_note = —\n"
+                "Celé otáčky kliky na zub turns = 0\n"
+                "A děr navíc holes = 5\n"
+                "Na kruhu o tolika dírách circle = 16\n"
+                "Diferenciální dělení differential = ano\n"
+                "Dělí se jako na tolik dílů counted = 128\n"
+                "Výměnná kola, hnací/hnané change_gears = 24/48 · 40/64\n"
+                "Kotouč se točí s klikou plate_with_crank = ano\n");
 }
 
 // Series A, z = 20, m = 2, then with x = 0.25 and a mate of 37 teeth: each
 // file downloaded under a name of its inputs is ratolin-calc's output for
-// them (the report the program's where it has one, its text beyond that),
-// and the copied results are ratolin-calc's text.
+// them (the report the program's where it has one, its text beyond that,
+// the csv with the machine's figures as shown), and the copied results are
+// ratolin-calc's text.
 TEST_F(Workshop, FilesAndCopiedTextAsRatolinCalc) {
   test::TempDir out;
   ASSERT_TRUE(session("files", out.path())) << "the session failed (see above)";

@@ -16,12 +16,17 @@ export function fileName(inputs, values, ending, prefix = 'kolo') {
   return `${[prefix, ...parts].join('-').replace(/[^A-Za-z0-9._-]/g, '_')}.${ending}`;
 }
 
-// ratolin-calc's output in a format: the report of the program where it has
-// one (the thirteen alone), else the text with everything beyond them.
-export function fileOf(engine, args, kind) {
+// The formats that carry every result shown (the machine's too); the
+// report and the drawings are the gear's alone.
+const kWhole = new Set(['csv']);
+
+// ratolin-calc's output in a format for request {args, shown}: the report of
+// the program where it has one (the thirteen alone), else the text with
+// everything beyond them.
+export function fileOf(engine, request, kind) {
   const f = kFiles[kind];
-  let got = engine.answer([...args, '-f', f.format]);
-  if (kind === 'report' && got.code === 2) got = engine.answer(args);
+  let got = engine.answer([...(kWhole.has(kind) ? request.shown : request.args), '-f', f.format]);
+  if (kind === 'report' && got.code === 2) got = engine.answer(request.shown);
   return got.code === 2 ? { why: got.said } : { text: got.out, type: f.type };
 }
 

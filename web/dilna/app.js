@@ -200,20 +200,20 @@ class Page {
     const keys = $('action-keys');
     keys.append(button(t.copy, { 'data-action': 'copy' }, async () => {
       if (!this.current) return;
-      const why = await copy(this.engine.answer(this.current.args).out);
+      const why = await copy(this.engine.answer(this.current.shown).out);
       this.say(why ? fill(t.notCopied, { why }) : t.copied);
     }));
     if (canShare()) {
       keys.append(button(t.share, { 'data-action': 'share' }, () => {
         if (!this.current) return;
         const what = this.current.inputs.map((n) => `${n} = ${this.current.state.values[n]}`).join(', ');
-        share(fill(t.shareTitle, { what }), this.engine.answer(this.current.args).out);
+        share(fill(t.shareTitle, { what }), this.engine.answer(this.current.shown).out);
       }));
     }
     for (const kind of Object.keys(kFiles)) {
       keys.append(button(t.files[kind], { 'data-action': kind }, () => {
         if (!this.current) return;
-        const got = fileOf(this.engine, this.current.args, kind);
+        const got = fileOf(this.engine, this.current, kind);
         if (got.why) return this.say(fill(t.notDownloaded, { why: got.why }));
         const name = fileName(this.current.inputs, this.current.state.values, kFiles[kind].ending,
                               t.fileNames[kind === 'report' ? 'report' : kind === 'csv' ? 'csv' : 'drawing']);
@@ -300,7 +300,7 @@ class Page {
     } catch (e) {
       // a browser that keeps nothing: the page works the same
     }
-    const { args, inputs, missing } = argumentsOf(state, this.catalogue);
+    const { args, shown, inputs, missing } = argumentsOf(state, this.catalogue);
     const refused = (why) => {
       this.current = null;
       this.problem(why);
@@ -309,12 +309,12 @@ class Page {
       document.body.classList.add('refused');
     };
     if (missing.length) return refused(fill(t.required, { names: missing.join(', ') }));
-    const got = this.engine.answer([...args, '-f', 'json']);
+    const got = this.engine.answer([...shown, '-f', 'json']);
     if (got.code === 2) return refused(got.said);
     document.body.classList.remove('refused');
     this.problem('');
     const record = JSON.parse(got.out)[0];
-    this.current = { args, inputs, state, record };
+    this.current = { args, shown, inputs, state, record };
     this.results.show(record, { inputs });
     if (record.bv) {
       this.picture.show(null, t.cannotDraw);
@@ -348,8 +348,12 @@ async function start() {
   if ('serviceWorker' in navigator) {
     const first = !navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js').then((r) => {
+      // A new build kept whole waits for the next opening.
       r.addEventListener('updatefound', () => {
-        if (navigator.serviceWorker.controller) page.say(t.updated);
+        const next = r.installing;
+        next.addEventListener('statechange', () => {
+          if (next.state === 'installed' && navigator.serviceWorker.controller) page.say(t.updated);
+        });
       });
     }).catch(() => {});
     // The first visit's copy kept whole: from now on the page opens without the network.

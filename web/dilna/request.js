@@ -41,8 +41,16 @@ export function extrasOf(catalogue, inputs) {
           ...accepted.filter((n) => !known.includes(n) && !all.has(n))].filter((n) => !inputs.includes(n));
 }
 
-// state: {series, variant, values: {name: text}, mate}. The arguments, and
-// the inputs still empty (then there is nothing to compute).
+// At the machine: the form cutter, the depth of cut and the indexing, once
+// ratolin-calc takes the option. The program's report and the drawings
+// carry none of it, so they are asked without it.
+export const kMachine = 'machine';
+export const machineOption = (catalogue) =>
+  (catalogue.options || []).some((o) => o.name === kMachine && !o.value) ? [`--${kMachine}`] : [];
+
+// state: {series, variant, values: {name: text}, mate}. The arguments of the
+// gear (args), of the results shown (shown: with the machine's), and the
+// inputs still empty (then there is nothing to compute).
 export function argumentsOf(state, catalogue) {
   const inputs = inputsOf(state.variant, catalogue);
   const text = (name) => String(state.values[name] ?? '').trim();
@@ -55,5 +63,5 @@ export function argumentsOf(state, catalogue) {
     if (ofMate(name) && !state.mate) continue;
     if (text(name) !== '') args.push(`${name}=${text(name)}`);
   }
-  return { args, inputs, missing };
+  return { args, shown: [...args, ...machineOption(catalogue)], inputs, missing };
 }

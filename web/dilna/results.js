@@ -4,15 +4,24 @@
 // catalogue has no column for, or a part the page does not know, to "další".
 import { fill } from './texts.js';
 
-// The groups in their order, with the parts each takes and the keys it
-// repeats from the others (at the machine: what is measured or set there).
+// The groups in their order, with the parts each takes, the keys it
+// repeats from the others (at the machine: what is measured or set there)
+// and those it shows first, in that order (at the machine: the cutters, the
+// depth of cut and the indexing in words before the figures it is made of).
 const kGroups = [
   { id: 'form', parts: ['form'] },
   { id: 'checks', parts: ['checks'] },
   { id: 'pair', parts: ['pair'] },
-  { id: 'machine', parts: ['machine'], repeats: ['Da', 'Df', 'Wk', 'dp', 'M'] },
+  { id: 'machine', parts: ['machining'], repeats: ['Da', 'Df', 'Wk', 'dp', 'M'],
+    first: ['Da', 'Df', 'Wk', 'dp', 'M', 'cutter8', 'cutter8_z', 'cutter15', 'cutter15_z', 'depth_min', 'depth_max',
+            'indexing', 'machining_note'] },
   { id: 'other', parts: [] },
 ];
+// Where a key stands in its group: those named first, then the rest in the record's order.
+const rank = (group, key) => {
+  const at = (group.first || []).indexOf(key);
+  return at < 0 ? Infinity : at;
+};
 // What a record holds besides the columns.
 const kNotColumns = new Set(['series', 'inputs', 'findings', 'm_below', 'm_above']);
 // Why a column has no value: "<key>_why", shown in that column's row.
@@ -77,6 +86,7 @@ export class Results {
                                                 !(k.endsWith(kWhy) && this.columns.has(k.slice(0, -kWhy.length))));
     const placed = new Map(kGroups.map((g) => [g.id, []]));
     for (const key of keys) for (const g of this.groupsOf(key)) placed.get(g).push(key);
+    for (const g of kGroups) placed.get(g.id).sort((a, b) => rank(g, a) - rank(g, b) || 0);
     for (const g of kGroups) {
       const rows = this.rows.get(g.id), dl = this.list.get(g.id);
       const wanted = placed.get(g.id);
@@ -126,7 +136,8 @@ export class Results {
       dt.replaceChildren(`${caption} `, Object.assign(document.createElement('b'), { textContent: name }));
       if (entered) dt.append(Object.assign(document.createElement('small'), { textContent: ` ${this.t.entered}` }));
     }
-    const text = typeof value === 'number' ? this.shown(value) : value == null ? this.t.none : String(value);
+    const text = typeof value === 'number' ? this.shown(value) : typeof value === 'boolean' ? this.t[value ? 'yes' : 'no']
+      : value == null ? this.t.none : String(value);
     row.dataset.value = value == null ? '' : String(value);
     const shown = unit && value != null ? `${text} ${unit}` : text;
     if (out.textContent !== shown) out.textContent = shown;

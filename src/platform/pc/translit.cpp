@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/pc/utf8.hpp"
+
 namespace ratolin {
 
 namespace {
@@ -61,6 +63,17 @@ char to_ascii(char32_t u) {
   for (const Likeness& l : kOthers)
     if (l.u == u) return l.c;
   return '?';
+}
+
+std::string to_ascii(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t u = 0;
+    std::size_t n = utf8_length(utf8, i, u);
+    out += n == 0 ? '?' : u < 0x80 ? static_cast<char>(u) : to_ascii(u);
+    i += n == 0 ? 1 : n;
+  }
+  return out;
 }
 
 }  // namespace ratolin

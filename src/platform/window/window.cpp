@@ -58,18 +58,28 @@ int on_x_error(void* display, XlibError* e) {
   return g_xlib_error != nullptr ? g_xlib_error(display, e) : 0;
 }
 
-// Only where SDL has loaded Xlib (its X11 driver).
-void watch_display() {
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+// Set before SDL starts, so that SDL takes ours for Xlib's own: SDL puts
+// its safety net in front of it, which passes errors on to ours, and puts
+// ours back when it ends. A request of SDL's own still in flight to the
+// window it has just destroyed (its wake-up of the event loop) is then no
+// Xlib report on standard error and no exit(1) at the very end.
+void catch_x_errors() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);  // kept loaded: SDL uses it
   if (x11 == nullptr) return;
-  using SetIo = XlibIoErrorHandler (*)(XlibIoErrorHandler);
   using Set = XlibErrorHandler (*)(XlibErrorHandler);
-  if (auto set = reinterpret_cast<SetIo>(dlsym(x11, "XSetIOErrorHandler"))) set(on_display_lost);
   if (auto set = reinterpret_cast<Set>(dlsym(x11, "XSetErrorHandler"))) {
     // A window opened again finds its own handler there, which must not pass errors to itself.
     XlibErrorHandler before = set(on_x_error);
     if (before != on_x_error) g_xlib_error = before;
   }
+}
+
+// Only where SDL has loaded Xlib (its X11 driver).
+void watch_display() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using SetIo = XlibIoErrorHandler (*)(XlibIoErrorHandler);
+  if (auto set = reinterpret_cast<SetIo>(dlsym(x11, "XSetIOErrorHandler"))) set(on_display_lost);
   dlclose(x11);
 }
 
@@ -566,6 +576,7 @@ Backend* open_window(const WindowHost& host, std::string& why) {
   // SDL would turn SIGINT and SIGTERM into a close of the window (exit 129).
   sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   no_bus_of_our_own();
+  catch_x_errors();
   if (sdl->SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = sdl->SDL_GetError();
     return nullptr;

@@ -13,7 +13,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const void* ratolin_web_cells() { return ratolin
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned ratolin_web_frame() { return ratolin::web_picture_frame(); }
 
 int main(int argc, char** argv) {
-  if (!ratolin::start_language(argc > 0 ? argv[0] : nullptr)) ratolin::dos_exit(3);
+  if (!ratolin::start_language(argc > 0 ? argv[0] : nullptr)) ratolin::dos_exit(ratolin::kExitFailedStart);
   ratolin::set_backend_factory(ratolin::open_web_backend);
   ratolin::dos_exit(ratolin::ratolin_main(argc, argv));
 }

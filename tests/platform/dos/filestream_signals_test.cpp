@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/filestream.hpp"
@@ -77,10 +79,23 @@ int write_signalled(const std::string& name, int sig, Before before, During duri
   return status;
 }
 
-std::vector<std::string> entries(const std::filesystem::path& dir) {
+std::vector<std::string> entries_now(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A FUSE file system keeps a file removed while open as .fuse_hidden… until
+// it hears that the last descriptor is closed, which it hears some time
+// after the process has ended; so such a name is given a while to go.
+std::vector<std::string> entries(const std::filesystem::path& dir) {
+  auto hidden_by_fuse = [](const std::string& name) { return name.starts_with(".fuse_hidden"); };
+  std::vector<std::string> names = entries_now(dir);
+  for (int i = 0; i < 100 && std::any_of(names.begin(), names.end(), hidden_by_fuse); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    names = entries_now(dir);
+  }
   return names;
 }
 

@@ -462,9 +462,12 @@ TEST(AppendFile, PrinterFaultsAreThePrinters) {
 // an appended one; its failure is the close's.
 TEST(CreatedFileHook, HearsOfEachCompleteNewFileAndCanFailTheClose) {
   TempDir dir;
+  // A hook is a plain function, so what it hears lives here; set afresh for
+  // every run of the test (--gtest_repeat).
   static std::vector<std::string> heard;
-  static int answer = 0;
+  static int answer;
   heard.clear();
+  answer = 0;
   set_created_file_hook([](const std::string& path) {
     heard.push_back(path + "=" + read_bytes(path));
     return answer;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "platform/terminal/colours.hpp"
 #include "platform/pc/cp852.hpp"
@@ -22,6 +23,25 @@ TEST(Glyphs, AsciiLikenesses) {
       {U'█', '#'}, {U'▀', '"'}, {U'▄', '_'}, {U'░', '#'}, {U'■', '#'}, {U'→', '>'}, {U'▼', 'v'}, {U'☺', '?'}, {U'x', 'x'},
   };
   for (const Case& c : cases) EXPECT_EQ(to_ascii(c.u), c.ascii) << static_cast<int>(c.u);
+}
+
+// A text for a locale that is not UTF-8: one stand-in a character, and one
+// '?' for each byte that begins no well-formed sequence.
+TEST(Glyphs, AsciiTextCharacterByCharacter) {
+  struct Case {
+    const char* utf8;
+    const char* ascii;
+  };
+  const Case cases[] = {
+      {"Rozměr přes zuby W3 [mm]", "Rozmer pres zuby W3 [mm]"},
+      {"úhel 20°, ±0,05", "uhel 20o, +0,05"},
+      {"a\xff b", "a? b"},           // a byte no sequence begins with
+      {"konec \xc5", "konec ?"},      // a sequence cut short at the end
+      {"\xe2\x82z", "??z"},          // cut short before a letter
+      {"\xf0\x9f\x98\x80!", "?!"},  // four bytes, one character without a likeness
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(to_ascii(std::string_view(c.utf8)), c.ascii) << c.utf8;
 }
 
 // '?' is also what a character without a likeness becomes, so it counts only

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/command.hpp"
+#include "format/sheet.hpp"
 #include "gear/solve.hpp"
 
-namespace ratolin::cli {
+namespace ratolin::format {
 
 class FieldVisitor {
  public:
@@ -27,11 +27,13 @@ class FieldVisitor {
 };
 
 // Every field of a solved row, in order.
-void visit_fields(const Command& c, const Result& g, FieldVisitor& v);
+void visit_fields(const Sheet& s, const Request& r, const Result& g, FieldVisitor& v);
 
-// The names the row's inputs were entered by, in the order given; for an
-// identification Wk k z or M dp z, from several measurements those given
-// (Wk k Wk2 M dp Da Df) and z.
-std::vector<std::string> entered_names(const Command& c);
+// Every field any row may have, in the same order, each by the call its
+// values come by, with a stand-in value (none, no, empty): the keys and
+// their kinds for whoever names them before a gear is solved (the typing
+// stubs). A column that has a text gives it as text here, though a row
+// without one gives it as a number that is none.
+void visit_every_field(FieldVisitor& v);
 
-}  // namespace ratolin::cli
+}  // namespace ratolin::format

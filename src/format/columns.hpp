@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
-#include "cli/command.hpp"
+#include "format/sheet.hpp"
 #include "gear/solve.hpp"
 
-namespace ratolin::cli {
+namespace ratolin::format {
 
 // Where a quantity stands: among the form's thirteen, the checks of the
 // gear beyond them, a helical gear's (only with beta), the pair's (only
@@ -35,7 +35,7 @@ struct Column {
   Part part;
   double (*value)(const Result&);
   // Marked ", zadáno" in the text.
-  bool (*given)(const Command&, const Result&);
+  bool (*given)(const Sheet&, const Request&, const Result&);
   // In place of a number, a yes or no, or a text (empty: none); value then
   // gives 1 or 0, or NaN.
   bool (*flag)(const Result&) = nullptr;
@@ -47,7 +47,7 @@ struct Column {
   std::string (*why)(const Result&) = nullptr;
   const char* why_key = nullptr;
   // Said after the caption in the text (a pair's tips as they are).
-  const char* (*note)(const Command&, const Result&) = nullptr;
+  const char* (*note)(const Request&, const Result&) = nullptr;
   Rounding rounding = Rounding::nearest;
 };
 
@@ -68,4 +68,4 @@ const char* part_heading(Part p);
 // A text column's value in the language spoken.
 std::string column_text(const Column& c, const Result& g);
 
-}  // namespace ratolin::cli
+}  // namespace ratolin::format

@@ -1,4 +1,4 @@
-#include "cli/columns.hpp"
+#include "format/columns.hpp"
 
 #include <array>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "gear/worded.hpp"
 #include "lang/tr.hpp"
 
-namespace ratolin::cli {
+namespace ratolin::format {
 
 namespace {
 
@@ -18,11 +18,11 @@ double quantity(const Result& g) {
   return g[Q];
 }
 template <Quantity Q>
-bool entered(const Command&, const Result& g) {
+bool entered(const Sheet&, const Request&, const Result& g) {
   return g.entered[index_of(Q)];
 }
 
-constexpr Column form_column(std::size_t i, double (*value)(const Result&), bool (*given)(const Command&, const Result&)) {
+constexpr Column form_column(std::size_t i, double (*value)(const Result&), bool (*given)(const Sheet&, const Request&, const Result&)) {
   return {kQuantityNames[i].name, kQuantityNames[i].caption, kQuantityNames[i].unit, Part::form, value, given};
 }
 
@@ -31,17 +31,17 @@ constexpr std::array<Column, sizeof...(I)> form_columns(std::index_sequence<I...
   return {form_column(I, quantity<static_cast<Quantity>(I)>, entered<static_cast<Quantity>(I)>)...};
 }
 
-bool never(const Command&, const Result&) { return false; }
-bool span_measured(const Command& c, const Result&) { return c.measured == Measured::span; }
-bool pins_measured(const Command& c, const Result&) { return c.measured == Measured::pins; }
-bool pin_given(const Command& c, const Result&) { return !c.dp.empty(); }
-bool shift_given(const Command& c, const Result&) { return c.x.size() != 1 || c.x[0] != 0; }
-bool mate_given(const Command&, const Result&) { return true; }
-bool mate_shift_given(const Command& c, const Result&) { return c.x2.size() != 1 || c.x2[0] != 0; }
+bool never(const Sheet&, const Request&, const Result&) { return false; }
+bool span_measured(const Sheet&, const Request& r, const Result&) { return r.measured == Measured::span; }
+bool pins_measured(const Sheet&, const Request& r, const Result&) { return r.measured == Measured::pins; }
+bool pin_given(const Sheet&, const Request& r, const Result&) { return r.dp > 0; }
+bool shift_given(const Sheet& s, const Request&, const Result&) { return s.shift_given; }
+bool mate_given(const Sheet&, const Request&, const Result&) { return true; }
+bool mate_shift_given(const Sheet& s, const Request&, const Result&) { return s.mate_shift_given; }
 
-bool helix_given(const Command& c, const Result&) { return !c.beta.empty(); }
-bool face_given(const Command& c, const Result&) { return c.face != 0; }
-bool hand_given(const Command& c, const Result&) { return c.hand_given; }
+bool helix_given(const Sheet&, const Request& r, const Result&) { return r.beta.has_value(); }
+bool face_given(const Sheet&, const Request& r, const Result&) { return r.face != 0; }
+bool hand_given(const Sheet& s, const Request&, const Result&) { return s.hand_given; }
 
 const Mate& mate(const Result& g) { return *g.mate; }
 const Helix& helix(const Result& g) { return *g.helix; }
@@ -88,9 +88,9 @@ std::string mesh_why(const Result& g) {
 std::string mate_made_why(const Result& g) { return mate(g).cut.made.reason; }
 
 // Where the pair's shift sum asks for shorter tips.
-const char* tips_note(const Command& c, const Result& g) {
+const char* tips_note(const Request& r, const Result& g) {
   if (!(mate(g).mesh.k > 0)) return "";
-  return c.tips == Tips::full ? ", nezkrácený (tips=full)" : ", zkrácený o 2·k_tip·m";
+  return r.tips == Tips::full ? ", nezkrácený (tips=full)" : ", zkrácený o 2·k_tip·m";
 }
 
 constexpr auto kFormColumns = form_columns(std::make_index_sequence<kQuantities>{});
@@ -102,7 +102,7 @@ Column why(Column c, std::string (*reason)(const Result&), const char* key = nul
   c.why_key = key;
   return c;
 }
-Column noted(Column c, const char* (*note)(const Command&, const Result&)) {
+Column noted(Column c, const char* (*note)(const Request&, const Result&)) {
   c.note = note;
   return c;
 }
@@ -243,7 +243,7 @@ const Column kBeyond[] = {
      never},
 };
 
-bool always(const Command&, const Result&) { return true; }
+bool always(const Sheet&, const Request&, const Result&) { return true; }
 double flag_value(bool b) { return b ? 1 : 0; }
 double or_nan(bool has, double v) { return has ? v : NAN; }
 
@@ -496,4 +496,4 @@ std::string missing_why(const Column& c, const Result& g) {
   return c.why != nullptr && !std::isfinite(c.value(g)) ? tr_said(c.why(g)) : std::string();
 }
 
-}  // namespace ratolin::cli
+}  // namespace ratolin::format
