@@ -131,6 +131,21 @@ std::string measurements_refusal(const Measurements& in) {
   return {};
 }
 
+std::optional<Candidate> worn_reading(const Measurements& in, double at_zero_shift, std::span<const double> series_a,
+                                      std::span<const double> series_b) {
+  std::optional<Candidate> best;
+  auto try_series = [&](std::span<const double> s, PitchKind kind) {
+    auto above = std::lower_bound(s.begin(), s.end(), at_zero_shift);
+    if (above == s.end()) return;
+    Fit f = fit(in, kind, *above, 0);
+    if (!plausible(f) || !(f.c.thinning >= 0) || f.c.thinning > kMostWear * f.c.m) return;
+    if (!best || f.c.thinning < best->thinning) best = f.c;
+  };
+  try_series(series_a, PitchKind::series_a);
+  try_series(series_b, PitchKind::series_b);
+  return best;
+}
+
 std::string identify(const Measurements& in, std::span<const double> series_a, std::span<const double> series_b,
                      Identification& out) {
   out = {};

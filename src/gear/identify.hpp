@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +78,18 @@ struct Identification {
   bool needs_second_span = false;
   double module_at_zero_shift = 0;  // from the one span (or the pins) with x = 0
 };
+
+// A tooth thinned by more than this part of the module is no worn gear of
+// that module.
+inline constexpr double kMostWear = 0.1;
+
+// One span (or the pins) of a gear whose module at x = 0 is off the series,
+// read as the workshop reads a worn gear: the least module of series A or B
+// at or above at_zero_shift, with x = 0 and the tooth thinned by what the
+// flank lacks; none where that thinning is above kMostWear·m. The thinning
+// grows with the module, so the least module above is the least wear.
+std::optional<Candidate> worn_reading(const Measurements& in, double at_zero_shift, std::span<const double> series_a,
+                                      std::span<const double> series_b);
 
 // Why the measurements cannot be of one gear, or empty (what identify
 // refuses before it tries a module).

@@ -280,6 +280,15 @@ std::optional<Identification> one_reading(const Request& r, std::optional<double
   id.module_at_zero_shift = at_zero_shift                    ? *at_zero_shift
                             : r.measured == Measured::span ? module_from_span(in.wk, in.k, in.z, 0)
                                                            : module_from_pins(in.mp, in.dp, in.z, 0);
+  // A span off the series at x = 0: also the workshop's reading, a series
+  // module and its tooth worn thin. (Pins alone keep their one solve a row:
+  // their fit would be a solve for each module tried.)
+  std::span<const double> table = series_values(r.series);
+  const double m0 = round_as_typed(id.module_at_zero_shift);
+  if (r.measured == Measured::span && r.x == 0 && !table.empty() &&
+      !in_series(table.data(), static_cast<int>(table.size()), m0))
+    if (auto worn = worn_reading(in, id.module_at_zero_shift, series_values(Series::a), series_values(Series::b)))
+      id.candidates.push_back(*worn);
   return id;
 }
 

@@ -120,6 +120,17 @@ TEST(CalcWorkshop, TheReadmesWornGear) {
   EXPECT_NE(one.out.find("rozměry přes k a k + 1 zubů (Wk2=) určí modul, posunutí profilu i ztenčení zubu\n"),
             std::string::npos)
       << one.out;
+  // and reads it as the workshop does: module 2 with its tooth worn thin by
+  // 0.0200 / cos 20°, in the block and the keys of an identification.
+  for (const char* line : {"Nejlépe odpovídá modul 2 řady A, ztenčení zubu 0.0213 mm při x = 0",
+                           "    thinning: 0.0213 "})
+    EXPECT_NE(one.out.find(line), std::string::npos) << line << one.out;
+  Outcome json = calc({"Wk=15.3009", "k=3", "z=20", "-f", "json"});
+  EXPECT_NE(json.out.find("\"fits\":\"A\""), std::string::npos) << json.out;
+  // A new gear of the series, or a shift given, is no worn one.
+  for (std::vector<std::string> args : {std::vector<std::string>{"Wk=15.3209", "k=3", "z=20"},
+                                        std::vector<std::string>{"Wk=15.3009", "k=3", "z=20", "x=0.1"}})
+    EXPECT_EQ(calc(args).out.find("Nejlépe odpovídá"), std::string::npos) << args[0];
   // Two spans: W4 − W3 = 5.9042 = π·2·cos 20°, module 2; W3 is 0.0200 short
   // of the new gear's 15.3209 (KHK Gear Technical Reference: 7.6604 for
   // m = 1), a tooth 0.0213 thinner.

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "gear/allowance.hpp"
@@ -44,6 +46,47 @@ TEST(Identify, OneSpanKeepsTheUnshiftedModuleAndAsksForASecond) {
   // One span and the tip leave the thinning free as well.
   in.da = 44.0;
   EXPECT_TRUE(identified(in).needs_second_span);
+}
+
+TEST(Identify, OneSpanOffTheSeriesReadAsAWornGear) {
+  // W3 = 15.3009 of 20 teeth is 0.0200 short of module 2's 15.3209 (KHK Gear
+  // Technical Reference, W3 of m = 1 is 7.6604): module 2 of series A with
+  // its tooth 0.0200 / cos 20° = 0.0213 thinner, or a new gear of that
+  // flank shift, −0.0213 / (2·2·tan 20°).
+  Measurements in;
+  in.z = 20, in.k = 3, in.wk = 15.3009;
+  std::optional<Candidate> worn = worn_reading(in, module_from_span(in.wk, 3, 20, 0), kSeriesA, kSeriesB);
+  ASSERT_TRUE(worn);
+  EXPECT_EQ(worn->kind, PitchKind::series_a);
+  EXPECT_EQ(worn->m, 2.0);
+  EXPECT_NEAR(worn->thinning, 0.0200 / kCos, 1e-4);
+  EXPECT_NEAR(worn->flank_shift, -0.0200 / kCos / (2 * 2 * kTan), 1e-4);
+  EXPECT_FALSE(worn->x_measured);
+
+  // Round trip, the second way being the thinned tooth's own span: every
+  // module of both series, its tooth worn by up to nine tenths of the
+  // least wear refused, gives back itself and its wear (B's modules lie
+  // between A's, so the least wear is the module's own series).
+  for (auto [series, kind] : {std::pair{std::span<const double>(kSeriesA), PitchKind::series_a},
+                              std::pair{std::span<const double>(kSeriesB), PitchKind::series_b}})
+    for (double m : series)
+      for (int z : {10, 20, 57, 150})
+        for (double part : {0.01, 0.04, 0.09}) {
+          const Gear g{m, static_cast<double>(z), 0};
+          Measurements one;
+          one.z = z, one.k = span_teeth(g), one.wk = thinned_span(g, one.k, -part * m);
+          std::optional<Candidate> c =
+              worn_reading(one, module_from_span(one.wk, one.k, z, 0), kSeriesA, kSeriesB);
+          ASSERT_TRUE(c) << m << " " << z << " " << part;
+          EXPECT_EQ(c->m, m) << z << " " << part;
+          EXPECT_EQ(c->kind, kind) << m;
+          EXPECT_NEAR(c->thinning, part * m, 1e-9 * m) << m << " " << z;
+        }
+
+  // More wear than a tenth of the module is no worn gear of it: W3 = 15.0
+  // would be module 2 thinner by 0.34 mm.
+  in.wk = 15.0;
+  EXPECT_FALSE(worn_reading(in, module_from_span(in.wk, 3, 20, 0), kSeriesA, kSeriesB));
 }
 
 TEST(Identify, TwoSpansOfAWornGearSayModuleTwoThinned) {

@@ -33,11 +33,11 @@ def test_help_shows_the_inputs_and_the_errors():
 def test_help_names_every_input_and_option_of_ratolin_calc(calc):
     # ratolin-calc's --help is written apart from its reader's tables: each
     # NAME= it shows is a keyword, and so is each option that says what is
-    # computed (-s is series=; format, csv's units and output are the module's
-    # own ways).
+    # computed (-s is series=; format, csv's units, output and the drawings'
+    # curves are the module's own ways).
     usage = calc(["--help"], fmt="text").stdout.decode("utf-8")
     names = set(re.findall(r"(?<!\w)([A-Za-z][A-Za-z0-9_]*)=", usage))
-    options = set(re.findall(r"--([a-z][a-z-]+)", usage)) - {"series", "format", "units", "output", "help", "version"}
+    options = set(re.findall(r"--([a-z][a-z-]+)", usage)) - {"series", "format", "units", "output", "curves", "help", "version"}
     assert {"As", "Aa", "Wk2", "grade", "As2_ne", "tips"} <= names and options == {"machine", "plates", "change-gears"}
     text = pydoc.render_doc(ratolin.gear, renderer=pydoc.plaintext)
     shown = set(re.findall(r"[A-Za-z][A-Za-z0-9_]*", text))
