@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "gear/constants.hpp"
 #include "gear/formulas.hpp"
@@ -155,15 +156,15 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
     mate.helical = HelicalGear{g.gear.m, r.z2, r.x2, beta, opposite(r.hand), r.face};
     mate.mesh = mesh(g.helical, mate.helical, r.tips);
     da = mate.mesh.da1;
-    g.mate = mate;
+    g.mate = std::move(mate);
   }
   // A pair's mesh has judged both gears' cuts on their tips already.
   Measurable own = g.mate && g.mate->mesh.cut_1 ? measurable(g.helical, *g.mate->mesh.cut_1, r.dp, r.k, da)
                                                 : measurable(g.helical, r.dp, r.k, da);
-  g.cut = own.cut;
-  g.inspection = own.inspection;
-  g.spans = own.spans;
-  g.pins = own.pins;
+  g.cut = std::move(own.cut);
+  g.inspection = std::move(own.inspection);
+  g.spans = std::move(own.spans);
+  g.pins = std::move(own.pins);
   g.least_x = least_shift_shown(g.helical);
   // The allowances are a spur gear's (refused with a helix or a rack).
   std::string too_thin;
@@ -173,10 +174,10 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
     Mate& mate = *g.mate;
     Measurable theirs = mate.mesh.cut_2 ? measurable(mate.helical, *mate.mesh.cut_2, g.inspection.dp, 0, mate.mesh.da2)
                                         : measurable(mate.helical, g.inspection.dp, 0, mate.mesh.da2);
-    mate.cut = theirs.cut;
-    mate.inspection = theirs.inspection;
-    mate.spans = theirs.spans;
-    mate.pins = theirs.pins;
+    mate.cut = std::move(theirs.cut);
+    mate.inspection = std::move(theirs.inspection);
+    mate.spans = std::move(theirs.spans);
+    mate.pins = std::move(theirs.pins);
     if (r.as2) mate.allowed = allowed_of(mate.gear, *r.as2, mate.inspection, mate_too_thin);
     // Made to the drawing's aw, as the mesh without backlash has it.
     if ((r.as || r.as2 || r.aa) && std::isfinite(mate.mesh.aw)) {
