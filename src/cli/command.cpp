@@ -332,14 +332,17 @@ std::string read_hand(const std::string& arg, Command& c) {
 }
 
 // What the rows need beyond the form's rules: a module for every measurement.
-std::string check_rows(const Command& c) {
+std::string check_rows(Command& c) {
   if (c.measured == Measured::none) return {};
   std::string why;
+  std::vector<ModuleFound> found;
   for_each_row(c, [&](const Row& row) {
-    double m = 0;
-    why = measured_module(request_of(c, row), &m);
+    ModuleFound f;
+    why = measured_module(request_of(c, row), f);
+    if (c.measured != Measured::several && found.size() < kModulesKept) found.push_back(f);
     return why.empty();
   });
+  if (why.empty()) c.modules_found = std::move(found);
   return why;
 }
 

@@ -60,10 +60,15 @@ struct Command {
   bool machining = false;
   std::vector<int> circles, change_gears;
   std::string grade;  // the accuracy grade as the drawing's table shows it (UTF-8)
+  // A span or pins: the module of each row as read_command checked it, so
+  // that the rows written need not solve their measurement again; of the
+  // first kModulesKept rows only, as a table of a million is never held.
+  std::vector<ModuleFound> modules_found;
   // A drawing's flanks and fillets: Béziers and splines, biarcs, or chords.
   CurveForm curves = CurveForm::beziers;
   bool curves_given = false;
 };
+inline constexpr std::size_t kModulesKept = 1 << 16;
 
 // One row: the two inputs (with a measurement: z and Wk or M) and the rest.
 struct Row {

@@ -46,8 +46,11 @@ Written write_rows(const Command& c, bool utf8, OutStream& out) {
   const Format f = c.format;
   Written w;
   bool first = true;
+  std::size_t index = 0;
   for_each_row(c, [&](const Row& row) {
-    const Request r = request_of(c, row);
+    Request r = request_of(c, row);
+    if (index < c.modules_found.size()) r.module_found = c.modules_found[index];
+    ++index;
     const Result g = solve(r);
     if (!g.refused.empty()) {
       w.refused = g.refused;
@@ -83,7 +86,8 @@ Written write_rows(const Command& c, bool utf8, OutStream& out) {
 }
 
 std::string prepare_drawing(const Command& c, Drawing& d) {
-  const Request r = request_of(c, rows_of(c).at(0));
+  Request r = request_of(c, rows_of(c).at(0));
+  if (!c.modules_found.empty()) r.module_found = c.modules_found[0];
   return make_drawing(solve(r), tr_utf8(series_name(c.series)), drawing_date(), d, c.grade, c.curves);
 }
 

@@ -55,7 +55,7 @@ double count(int n) { return n > 0 ? double(n) : NAN; }
 bool over_balls(const Result& g) { return g.helical.beta != 0; }
 double over_pins(const Result& g, const HelicalInspection& i) { return over_balls(g) ? NAN : i.mp; }
 // The dimension over the set's pin (ball).
-double over_chosen(const Result& g) { return std::isfinite(g.pins.dp) ? ball_dimension(g.helical, g.pins.dp) : NAN; }
+double over_chosen(const Result& g) { return g.pins.mp; }
 
 // Why a value is missing: the verdict that took it.
 std::string made_why(const Result& g) { return g.cut.made.reason; }

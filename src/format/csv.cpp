@@ -1,6 +1,7 @@
 #include "format/csv.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "format/columns.hpp"
 #include "format/text_format.hpp"
@@ -44,8 +45,12 @@ std::string csv_line(const Sheet& s, const Request& r, const Result& g) {
   std::string inputs;
   for (const std::string& n : s.inputs) inputs += (inputs.empty() ? "" : " ") + n;
   std::string t = std::string(series_key(r.series)) + "," + inputs;
+  // The columns come part by part, and a part is there or not as a whole.
+  std::optional<Part> part;
+  bool there = false;
   for (const Column& col : columns()) {
-    if (!has_column(g, col)) continue;
+    if (col.part != part) part = col.part, there = has_column(g, col);
+    if (!there) continue;
     t += ',';
     if (col.flag != nullptr) {
       t += col.flag(g) ? "true" : "false";
@@ -60,7 +65,7 @@ std::string csv_line(const Sheet& s, const Request& r, const Result& g) {
     if (col.part == Part::form || std::isfinite(v)) append_shortest(t, v);
     if (col.why_key != nullptr) {
       t += ',';
-      append_csv_text(t, missing_why(col, g));
+      if (col.why != nullptr && !std::isfinite(v)) append_csv_text(t, missing_why(col, g));
     }
   }
   for (bool lit : g.lit) t += lit ? ",true" : ",false";

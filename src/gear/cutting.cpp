@@ -34,6 +34,7 @@ Cut cut(const HelicalGear& g, double da) {
   Cut c;
   ToothForm f;
   c.sa = tip_thickness(g, da);
+  c.san = normal_tip_thickness(g, da, c.sa);
   if (std::string why = tooth_form(g, da / 2, f); !why.empty()) {
     c.form_diameter = NAN;
     c.made = unsound(why);
@@ -43,10 +44,10 @@ Cut cut(const HelicalGear& g, double da) {
     if (g.beta == 0 && c.sa < kLeastTipThickness * g.mn)
       c.tip = warning(worded("Hlava zubu je téměř špičatá: tloušťka sa = %s mm je menší než 0.2·m = %s mm",
                              {shown(c.sa), shown(kLeastTipThickness * g.mn)}));
-    else if (double san = normal_tip_thickness(g, da); g.beta != 0 && san < kLeastTipThickness * g.mn)
+    else if (g.beta != 0 && c.san < kLeastTipThickness * g.mn)
       c.tip = warning(worded("Hlava zubu je téměř špičatá: tloušťka v normálném řezu san = %s mm je menší než "
                              "0.2·mn = %s mm",
-                             {shown(san), shown(kLeastTipThickness * g.mn)}));
+                             {shown(c.san), shown(kLeastTipThickness * g.mn)}));
   }
   // The rule of too few teeth on a spur gear's z, on a helical gear's virtual zn.
   if (too_few_teeth(g)) {

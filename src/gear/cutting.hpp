@@ -2,24 +2,11 @@
 // drawings alike. The cutter is the basic rack of gear/inspection.hpp.
 #pragma once
 
+#include "gear/cut.hpp"
 #include "gear/helical.hpp"
 #include "gear/verdict.hpp"
 
 namespace ratolin {
-
-// Below this tip thickness a tip counts as practically pointed: the usual
-// least tip thickness of a generated spur gear, 0.2·m (of a helical gear in
-// the normal section, 0.2·mn).
-inline constexpr double kLeastTipThickness = 0.2;  // times m
-
-struct Cut {
-  double form_diameter = 0;  // where the usable involute begins (NaN without a tooth)
-  bool undercut = false;     // the fillet cuts into the involute above the base circle
-  double sa = 0;             // tip thickness at the tip made (transverse)
-  Verdict made;   // unsound when the cutter leaves no tooth, and why
-  Verdict shift;  // warning: too few teeth for this x, with the x that would do
-  Verdict tip;    // warning: a practically pointed tip (a pointed one is not made)
-};
 
 Cut cut(const Gear& g);             // with its own tip, m·(z + 2 + 2x)
 Cut cut(const Gear& g, double da);  // with a tip of its own (a pair's shortened one)

@@ -183,7 +183,10 @@ double tip_thickness(const HelicalGear& g, double da) {
 double normal_tip_thickness(const HelicalGear& g) { return normal_tip_thickness(g, tip_diameter(g)); }
 
 double normal_tip_thickness(const HelicalGear& g, double da) {
-  double sat = tip_thickness(g, da);
+  return normal_tip_thickness(g, da, tip_thickness(g, da));
+}
+
+double normal_tip_thickness(const HelicalGear& g, double da, double sat) {
   if (g.beta == 0) return sat;
   return sat * math::cos(math::atan(math::tan(g.beta) * da / reference_diameter(g)));
 }
@@ -301,8 +304,10 @@ HelicalMesh mesh(const HelicalGear& g1, const HelicalGear& g2, Tips tips) {
   };
   r.da1 = tip(g1);
   r.da2 = tip(g2);
-  r.sa1 = tip_thickness(g1, r.da1);
-  r.sa2 = tip_thickness(g2, r.da2);
+  r.cut_1 = cut(g1, r.da1);
+  r.cut_2 = cut(g2, r.da2);
+  r.sa1 = r.cut_1->sa;
+  r.sa2 = r.cut_2->sa;
   r.c1 = r.aw - r.da1 / 2 - root_diameter(g2) / 2;
   r.c2 = r.aw - r.da2 / 2 - root_diameter(g1) / 2;
   r.eps_b = std::fmin(g1.b, g2.b) * math::sin(g1.beta) / (kPi * mn);
@@ -323,7 +328,7 @@ HelicalMesh mesh(const HelicalGear& g1, const HelicalGear& g2, Tips tips) {
                           : "Hlava protikola zasahuje do patní kružnice kola: hlavová vůle c2 = %s mm",
                      {shown(r.c2)}));
   }
-  Cut cut1 = cut(g1, r.da1), cut2 = cut(g2, r.da2);
+  const Cut &cut1 = *r.cut_1, &cut2 = *r.cut_2;
   r.tip_1 = cut1.made.unsound() ? cut1.made : cut1.tip;
   r.tip_2 = cut2.made.unsound() ? unsound(worded("Protikolo: %s", {cut2.made.reason}))
                                 : cut2.tip.sound() ? cut2.tip : warning(worded("Protikolo: %s", {cut2.tip.reason}));

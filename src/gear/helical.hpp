@@ -7,6 +7,9 @@
 // Angles in radians, lengths in millimetres; pure functions of their arguments.
 #pragma once
 
+#include <optional>
+
+#include "gear/cut.hpp"
 #include "gear/inspection.hpp"
 
 namespace ratolin {
@@ -53,6 +56,7 @@ double tip_thickness(const HelicalGear& g);           // sat, an arc of the tip 
 double tip_thickness(const HelicalGear& g, double da);  // on a tip circle of its own
 double normal_tip_thickness(const HelicalGear& g);    // san = sat·cos βa, tan βa = tan β·da/d
 double normal_tip_thickness(const HelicalGear& g, double da);
+double normal_tip_thickness(const HelicalGear& g, double da, double sat);  // of sat known on da
 // Where the straight flank of the rack ends on the gear in the transverse
 // section, or the base circle when the rack undercuts the tooth.
 double involute_start_diameter(const HelicalGear& g);
@@ -115,6 +119,9 @@ Misfit misfit(const HelicalGear& g1, const HelicalGear& g2);
 // leaves every number NaN and the assembly unsound.
 struct HelicalMesh : Mesh {
   Misfit misfit = Misfit::none;
+  // How the cutter makes each gear with the tip it has in the pair (gear/
+  // cutting.hpp); none with a misfit.
+  std::optional<Cut> cut_1, cut_2;
   double eps_b = 0;  // overlap ratio b·sin β / (π·mn), b the narrower face
   double eps_g = 0;  // total contact ratio eps_a + eps_b
 };

@@ -65,8 +65,10 @@ struct UsableFlank {
   const Words* words;
 };
 
-UsableFlank usable_flank(const HelicalGear& g, double da) {
-  UsableFlank f{g, cut(g, da > 0 ? da : tip_diameter(g)), 0, 0, 0, 0, 0, 1, g.beta == 0 ? &kPins : &kBalls};
+// made: how the cutter made g with the tip da, where the caller has it.
+UsableFlank usable_flank(const HelicalGear& g, double da, const Cut* made = nullptr) {
+  UsableFlank f{g, made != nullptr && da > 0 ? *made : cut(g, da > 0 ? da : tip_diameter(g)), 0, 0, 0, 0, 0, 1,
+                g.beta == 0 ? &kPins : &kBalls};
   f.rb = base_diameter(g) / 2;
   f.ra = (da > 0 ? da : tip_diameter(g)) / 2;
   double rf = f.cut.form_diameter / 2;
@@ -201,7 +203,7 @@ double pin_top_at(const UsableFlank& f, double t, double dp) {
 
 PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   PinRange r;
-  r.least = r.most = r.first = r.last = r.dp = NAN;
+  r.least = r.most = r.first = r.last = r.dp = r.mp = NAN;
   if (f.cut.made.unsound()) {
     r.verdict = unsound(worded(f.words->not_found, {f.cut.made.reason}));
     return r;
@@ -250,6 +252,7 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   if (last / n > r.most) --last;
   if (first > last) {
     r.dp = pin_touching_at(f, (lo + hi) / 2);
+    r.mp = std::isfinite(r.dp) ? ball_dimension(f.g, r.dp) : NAN;
     r.verdict = warning(worded(f.words->outside_set, {shown_up(r.least), shown_down(r.most), shown(set.from),
                                                        shown(set.to)}));
     return r;
@@ -263,6 +266,7 @@ PinRange pin_range_of(const UsableFlank& f, const PinSet& set) {
   double v = std::sqrt(std::fmax(rv * rv - f.rb * f.rb, 0.0));
   double ideal = pin_touching_at(f, v >= lo && v <= hi ? v : (lo + hi) / 2);
   r.dp = std::clamp(std::round(ideal * n), first, last) / n;
+  r.mp = ball_dimension(f.g, r.dp);
   return r;
 }
 
@@ -352,15 +356,17 @@ Measurable measurable(const Gear& g, double dp, int k, double da, const PinSet& 
   return measurable(helical(g), dp, k, da, set);
 }
 
-Measurable measurable(const HelicalGear& g, double dp, int k, double da, const PinSet& set) {
-  UsableFlank f = usable_flank(g, da);
+namespace {
+
+Measurable measurable_of(const HelicalGear& g, double dp, int k, double da, const PinSet& set, const Cut* made) {
+  UsableFlank f = usable_flank(g, da, made);
   Measurable out{f.cut, {}, span_range_of(f), pin_range_of(f, set)};
   HelicalInspection& r = out.inspection;
   r.db = base_diameter(g);
   r.s = tooth_thickness(g);
-  r.sa = tip_thickness(g, 2 * f.ra);
+  r.sa = f.cut.sa;  // the cut's own, on the tip 2·ra
   r.sn = normal_tooth_thickness(g);
-  r.san = normal_tip_thickness(g, 2 * f.ra);
+  r.san = f.cut.san;
   r.k = k > 0 ? k : out.spans.k > 0 ? out.spans.k : span_teeth(g);
   r.wk_verdict = span_verdict_of(f, r.k);
   r.wk = r.wk_verdict.unsound() ? NAN : span(g, r.k);
@@ -368,6 +374,16 @@ Measurable measurable(const HelicalGear& g, double dp, int k, double da, const P
   r.mp_verdict = pin_verdict_of(f, r.dp);
   r.mp = r.mp_verdict.unsound() ? NAN : ball_dimension(g, r.dp);
   return out;
+}
+
+}  // namespace
+
+Measurable measurable(const HelicalGear& g, double dp, int k, double da, const PinSet& set) {
+  return measurable_of(g, dp, k, da, set, nullptr);
+}
+
+Measurable measurable(const HelicalGear& g, const Cut& made, double dp, int k, double da, const PinSet& set) {
+  return measurable_of(g, dp, k, da, set, &made);
 }
 
 Inspection inspect(const Gear& g, double dp, int k) { return measurable(g, dp, k).inspection; }

@@ -48,6 +48,7 @@ struct PinRange {
   double first = 0, last = 0;   // the set's pins among them (NaN: none)
   double dp = 0;                // the choice: the set's pin that touches nearest the V circle, d + 2·x·m
                                 // (or the usable involute's middle), else that pin itself
+  double mp = 0;                // the dimension over that pin (balls: over balls); NaN without one
   Verdict verdict;              // unsound: no pin can; warning: none of the set can
 };
 PinRange pin_range(const Gear& g, double da = 0, const PinSet& set = {});
@@ -66,6 +67,9 @@ struct Measurable {
 };
 Measurable measurable(const Gear& g, double dp = 0, int k = 0, double da = 0, const PinSet& set = {});
 Measurable measurable(const HelicalGear& g, double dp = 0, int k = 0, double da = 0, const PinSet& set = {});
+// The same where how the cutter made g with the tip da is known already (a
+// pair's mesh has it); da 0 is the gear's own tip, and made is not used.
+Measurable measurable(const HelicalGear& g, const Cut& made, double dp, int k, double da, const PinSet& set = {});
 
 // The module a span or a pin dimension came from, refused with the reason
 // where none is positive, where it exceeds the largest the form takes, or

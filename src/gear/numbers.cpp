@@ -46,6 +46,27 @@ std::string shown_number(double v) {
   return t.erase(t.find_last_not_of(' ') + 1);
 }
 
+double shown_value(double v) {
+  if (!(std::fabs(v) < 1e9)) return std::strtod(shown_number(v).c_str(), nullptr);
+  // Of the magnitude, where the fraction of the product is exact; a tie to
+  // even goes the same way on both sides of zero. p + e is |v|·10⁴ exactly
+  // (Dekker's product: 10⁴ has 14 bits, each half of v times it is exact),
+  // so the tie and the side of it are decided exactly.
+  constexpr double kScale = 10000;
+  const double a = std::fabs(v), p = a * kScale;
+  const double split = 134217729.0 * a;  // 2²⁷ + 1
+  const double hi = split - (split - a), lo = a - hi;
+  const double e = (hi * kScale - p) + lo * kScale;
+  const double whole = std::floor(p);
+  const double beyond_half = ((p - whole) - 0.5) + e;  // its sign is exact
+  double n = whole;
+  if (beyond_half > 0 || (beyond_half == 0 && std::fmod(whole, 2) != 0)) n = whole + 1;
+  // n/10⁴ is rounded once, as strtod rounds the decimal text; what shows
+  // as 0 is +0.
+  if (n == 0) return 0.0;
+  return v < 0 ? -n / kScale : n / kScale;
+}
+
 std::string entered_number(double v) {
   std::string t = shown_number(v);
   if (t != "0" || v == 0 || !std::isfinite(v)) return t;

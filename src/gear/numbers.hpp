@@ -16,6 +16,11 @@ std::string report_number(double v);
 // message or a title block.
 std::string shown_number(double v);
 
+// The double shown_number's text reads back as, by arithmetic where it is
+// exact (a value short of 1e9): v to the nearest of four decimals, a tie to
+// even as printf rounds, and what rounds to zero +0 as the text says "0".
+double shown_value(double v);
+
 // A value the user typed, named back to them: as shown_number, but one that
 // would show as 0 only because it is small in its shortest fixed form, so
 // that 0.00001 is not named 0.

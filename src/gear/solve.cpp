@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "gear/constants.hpp"
 #include "gear/formulas.hpp"
@@ -101,7 +102,7 @@ std::string request_refusal(const Request& r) {
 double least_shift_shown(const HelicalGear& g) {
   auto at = [&](double shift) {
     HelicalGear h = g;
-    h.x = std::strtod(shown_number(shift).c_str(), nullptr);
+    h.x = shown_value(shift);
     return h;
   };
   double x = std::ceil(least_shift(g) * 10000) / 10000;
@@ -155,13 +156,15 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
     mate.helical = HelicalGear{g.gear.m, r.z2, r.x2, beta, opposite(r.hand), r.face};
     mate.mesh = mesh(g.helical, mate.helical, r.tips);
     da = mate.mesh.da1;
-    g.mate = mate;
+    g.mate = std::move(mate);
   }
-  Measurable own = measurable(g.helical, r.dp, r.k, da);
-  g.cut = own.cut;
-  g.inspection = own.inspection;
-  g.spans = own.spans;
-  g.pins = own.pins;
+  // A pair's mesh has judged both gears' cuts on their tips already.
+  Measurable own = g.mate && g.mate->mesh.cut_1 ? measurable(g.helical, *g.mate->mesh.cut_1, r.dp, r.k, da)
+                                                : measurable(g.helical, r.dp, r.k, da);
+  g.cut = std::move(own.cut);
+  g.inspection = std::move(own.inspection);
+  g.spans = std::move(own.spans);
+  g.pins = std::move(own.pins);
   g.least_x = least_shift_shown(g.helical);
   // The allowances are a spur gear's (refused with a helix or a rack).
   std::string too_thin;
@@ -169,11 +172,12 @@ void check_beyond(const Request& r, double x, const Identification* id, Result& 
   std::string mate_too_thin, pair_apart;
   if (g.mate) {
     Mate& mate = *g.mate;
-    Measurable theirs = measurable(mate.helical, g.inspection.dp, 0, mate.mesh.da2);
-    mate.cut = theirs.cut;
-    mate.inspection = theirs.inspection;
-    mate.spans = theirs.spans;
-    mate.pins = theirs.pins;
+    Measurable theirs = mate.mesh.cut_2 ? measurable(mate.helical, *mate.mesh.cut_2, g.inspection.dp, 0, mate.mesh.da2)
+                                        : measurable(mate.helical, g.inspection.dp, 0, mate.mesh.da2);
+    mate.cut = std::move(theirs.cut);
+    mate.inspection = std::move(theirs.inspection);
+    mate.spans = std::move(theirs.spans);
+    mate.pins = std::move(theirs.pins);
     if (r.as2) mate.allowed = allowed_of(mate.gear, *r.as2, mate.inspection, mate_too_thin);
     // Made to the drawing's aw, as the mesh without backlash has it.
     if ((r.as || r.as2 || r.aa) && std::isfinite(mate.mesh.aw)) {
@@ -342,6 +346,8 @@ std::string measured_module(const Request& r, double* m) {
   return module_measured(r, m, &found);
 }
 
+std::string measured_module(const Request& r, ModuleFound& out) { return module_measured(r, &out.m, &out.measured); }
+
 AllowedInspection limits_shown(const Result& g) {
   if (g.allowed) return *g.allowed;
   AllowedInspection a;
@@ -381,7 +387,10 @@ Result solve(const Request& r) {
     x = best.x;
   } else if (r.measured != Measured::none) {
     double found = 0;
-    if (std::string why = module_measured(r, &m, &found); !why.empty()) {
+    if (r.module_found) {
+      m = r.module_found->m;
+      found = r.module_found->measured;
+    } else if (std::string why = module_measured(r, &m, &found); !why.empty()) {
       g.refused = why;
       return g;
     }

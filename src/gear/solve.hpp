@@ -43,6 +43,13 @@ namespace ratolin {
 // identified from several measurements (Request::readings).
 enum class Measured { none, span, pins, several };
 
+// The module of a measured gear (a span or pins) as measured_module finds
+// it: the gear's (a series module that gives the value exactly in its
+// place) and the one the measurement itself gave.
+struct ModuleFound {
+  double m = 0, measured = 0;
+};
+
 struct Request {
   Series series = Series::a;
   int variant = 1;      // 1..7: the two quantities entered (kVariantInputs)
@@ -73,6 +80,10 @@ struct Request {
   // Measured::several: what was measured (first is z; readings.z is taken
   // from it).
   Measurements readings{};
+  // A span or pins: measured_module's answer for this very request, where
+  // the caller checked it before solving (a table checked row by row before
+  // any is written); none: solve finds it.
+  std::optional<ModuleFound> module_found;
   // At the milling machine: form cutter, depth of cut and indexing; the
   // index plates' hole circles and the change gears (empty: the usual ones).
   bool machining = false;
@@ -181,5 +192,6 @@ std::string shape_of(const Result& g, PairShape& out, CurveForm form);
 // a series module that gives exactly the measured value is the gear's module,
 // whatever the last bit of the division.
 std::string measured_module(const Request& r, double* m);
+std::string measured_module(const Request& r, ModuleFound& out);  // with the module the measurement gave
 
 }  // namespace ratolin

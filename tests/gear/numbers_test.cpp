@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -59,7 +60,48 @@ TEST(Shortest, ByPrintfAsToChars) {
   EXPECT_EQ(differ, 0);
 }
 
-// A reason's values into its format, in their order.
+// The value a shown number reads back as, by arithmetic, against the text
+// itself read back (strtod of "%.4f"): the same bits, the sign of a zero too.
+TEST(ShownValue, AsTheTextReadsBack) {
+  auto by_text = [](double v) { return std::strtod(shown_number(v).c_str(), nullptr); };
+  auto same = [&](double v) {
+    const double a = shown_value(v), b = by_text(v);
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+  };
+  // Ties of four decimals that a double holds exactly (…5 over a power of
+  // two), to even both ways; the neighbours of ties; what rounds to ±0; the
+  // ends of the arithmetic and beyond.
+  const double cases[] = {1.03125,  1.03135,  -1.03125, 0.00005,   -0.00005, 0.000049999, -0.000049999,
+                          0.0,      -0.0,     1e-300,   -1e-300,   0.15625,  0.46875,     -2.84375,
+                          123.5625, 1.00005,  0.99995,  999999999, -999999999.99995, 1e9, 1e12,
+                          -1e15,    1e300,    INFINITY, -INFINITY, NAN,      5e-324,      -0.3294117647058824};
+  for (double v : cases) {
+    EXPECT_TRUE(same(v)) << shown_number(v);
+    for (double n : {std::nextafter(v, INFINITY), std::nextafter(v, -INFINITY)}) EXPECT_TRUE(same(n)) << n;
+  }
+  std::mt19937_64 rng(52);
+  // Near every k/10⁴ and k/10⁴ + 1/2·10⁻⁴ within a few ulps, over the range
+  // the profile shifts and lengths take, and any magnitude below 1e9.
+  std::uniform_int_distribution<long long> k(-200000, 200000);
+  std::uniform_int_distribution<int> ulps(-4, 4);
+  for (int i = 0; i < 150000; ++i) {
+    double v = (k(rng) + (i % 2 == 0 ? 0.0 : 0.5)) / 10000;
+    for (int u = ulps(rng); u != 0; u += u > 0 ? -1 : 1) v = std::nextafter(v, u > 0 ? INFINITY : -INFINITY);
+    ASSERT_TRUE(same(v)) << v;
+  }
+  std::uniform_real_distribution<double> exponent(-30, 9);
+  for (int i = 0; i < 150000; ++i) {
+    const double v = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, exponent(rng));
+    ASSERT_TRUE(same(v)) << v;
+  }
+  for (int i = 0; i < 150000; ++i) {
+    double v;
+    const std::uint64_t bits = rng();  // any double at all
+    std::memcpy(&v, &bits, sizeof v);
+    ASSERT_TRUE(same(v)) << v;
+  }
+}
+
 std::string printf_text(double v, int decimals) {
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);

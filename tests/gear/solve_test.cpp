@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -185,6 +187,57 @@ TEST(Solve, AMeasuredGearIsItsSeriesModule) {
   EXPECT_TRUE(g.is_lit(Indicator::bm));
   EXPECT_EQ(g.below, 1.5);
   EXPECT_EQ(g.above, 2.0);
+}
+
+// A table checks every row's measurement before writing any and hands the
+// module on: the row solves to the same bits as one that finds it itself.
+// Spans and pins of a series module exactly (the series module takes the
+// place of the one measured), worn, shifted, helical; and refused ones.
+TEST(Solve, ACheckedModuleSolvesAsTheMeasurement) {
+  struct {
+    Measured measured;
+    double z, value, x;
+    int k;
+    double dp, beta;
+  } const cases[] = {
+      {Measured::span, 20, span(HelicalGear{2, 20, 0, 0}, 3), 0, 3, 0, 0},
+      {Measured::span, 20, 15.3009, 0, 3, 0, 0},
+      {Measured::span, 31, 40.1, 0.4, 4, 0, 0},
+      {Measured::span, 25, 30.2, 0.1, 3, 0, 15},
+      {Measured::pins, 20, ball_dimension(HelicalGear{2, 20, 0, 0}, 3.5), 0, 0, 3.5, 0},
+      {Measured::pins, 21, 47.3, 0, 0, 3.5, 0},
+      {Measured::pins, 17, 41.13, 0.3, 0, 4, 0},
+      {Measured::pins, 24, 69.8, 0, 0, 4.32, 20},
+      {Measured::span, 20, 15.3, 0, 25, 0, 0},  // more teeth spanned than the gear has
+      {Measured::pins, 20, 3, 0, 0, 3.5, 0},    // no module
+  };
+  for (const auto& c : cases) {
+    Request r;
+    r.measured = c.measured;
+    r.first = c.z;
+    r.second = c.value;
+    r.x = c.x;
+    r.k = c.k;
+    r.dp = c.dp;
+    if (c.beta != 0) r.beta = c.beta;
+    SCOPED_TRACE(c.value);
+    ModuleFound found;
+    const std::string why = measured_module(r, found);
+    const Result itself = solve(r);
+    EXPECT_EQ(itself.refused, why);
+    EXPECT_EQ(why.empty(), &c < &cases[8]) << why;
+    if (!why.empty()) continue;
+    r.module_found = found;
+    const Result handed = solve(r);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(handed[Quantity::m]), std::bit_cast<std::uint64_t>(itself[Quantity::m]));
+    EXPECT_EQ(handed.identification.has_value(), itself.identification.has_value());
+    if (itself.identification)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(handed.identification->module_at_zero_shift),
+                std::bit_cast<std::uint64_t>(itself.identification->module_at_zero_shift));
+    EXPECT_EQ(handed.lit, itself.lit);
+    ASSERT_EQ(handed.findings.size(), itself.findings.size());
+    for (std::size_t i = 0; i < itself.findings.size(); ++i) EXPECT_EQ(handed.findings[i].text, itself.findings[i].text);
+  }
 }
 
 TEST(Solve, APairThatCannotMeshIsNotSound) {
