@@ -48,6 +48,7 @@ test_optional=(
   # ratolin-calc's drawings read back: the DXF by ezdxf, its outline checked by
   # shapely, the SVG rendered by librsvg (Debian's Python modules)
   python3-ezdxf python3-shapely librsvg2-bin
+  librecad poppler-utils  # the DXF read by LibreCAD (dxf2pdf), its page rasterised by pdftoppm
   python3-pil fonts-dejavu-core  # the drawing's title block measured in its font, in each language
   # the program in real terminal emulators under Xvfb, with a Czech layout
   # (setxkbmap); xfonts-base is xterm's font
