@@ -190,12 +190,7 @@ def window_figures(args, x, data_dir, scale, idle):
                     stop(floor)
         return per_move, per_second, floor_second
     finally:
-        prog.terminate()
-        try:
-            prog.wait(5)
-        except subprocess.TimeoutExpired:
-            prog.kill()
-            prog.wait()
+        stop(prog)
 
 
 def start_floor(args, x):
