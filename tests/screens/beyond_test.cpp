@@ -20,6 +20,7 @@
 #include "screens/obrazovka.hpp"
 #include "ui/okno.hpp"
 #include "ui/sline.hpp"
+#include "program_screen.hpp"
 
 namespace ratolin {
 namespace {
@@ -35,13 +36,7 @@ class Beyond : public ::testing::Test {
     const char* build = std::getenv("RATOLIN_BUILD_DIR");
     ASSERT_NE(build, nullptr);
     ASSERT_EQ(chdir(build), 0);  // the logo and the help text beside the program
-    textmode(C80);
-    initvypocet(tabfunkce, NPROMENNYCH, promenne, NPROMENNYCH);
-    initfunkce();
-    initpolicka();
-    openokno(&main_window);
-    status = sline{.x = 3, .y = 24, .len = 76, .text = {}, .attr = 7};
-    initsline(&status);
+    test::start_program_screen(main_window, status);
     term.on_read = [this](const ConsoleState& s) { seen.push_back(s); };
   }
   void TearDown() override { closeokno(&main_window); }

@@ -20,6 +20,7 @@
 #include "support/calc_cases.hpp"
 #include "ui/okno.hpp"
 #include "ui/sline.hpp"
+#include "program_screen.hpp"
 
 namespace ratolin {
 namespace {
@@ -57,13 +58,7 @@ class SameNumbers : public ::testing::TestWithParam<CalcSeries> {
     ASSERT_NE(dir, nullptr);
     build = dir;
     ASSERT_EQ(chdir(dir), 0);  // the logo beside the program
-    textmode(C80);
-    initvypocet(tabfunkce, NPROMENNYCH, promenne, NPROMENNYCH);
-    initfunkce();
-    initpolicka();
-    openokno(&hlavni);
-    status = sline{.x = 3, .y = 24, .len = 76, .text = {}, .attr = 7};
-    initsline(&status);
+    test::start_program_screen(hlavni, status);
   }
   void TearDown() override { closeokno(&hlavni); }
 
